@@ -1,0 +1,299 @@
+// A depth-first walk over direction patterns. Trying backward before forward
+// meets the patterns in the order of their numbers, and a walk that fails at
+// step b rules out every pattern that shares steps 1..b, so no pattern is
+// walked twice. The cuts below only drop branches that hold no complete walk,
+// so the first walk found is the first in pattern order.
+#include "find_sequence.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace crystal {
+namespace {
+
+// A set of crystals: bit p-1 stands for the crystal at position p.
+using crystal_set = std::uint64_t;
+
+constexpr crystal_set bit_of(std::int32_t position) {
+  return crystal_set{1} << (position - 1);
+}
+
+std::int32_t lowest_crystal(crystal_set crystals) {
+  return std::countr_zero(crystals) + 1;
+}
+
+constexpr int current_crystal_shift = 49;
+constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
+
+// Where each crystal's two steps lead, worked out once per search. A step
+// back onto the crystal itself is left out of the sets: it never enters
+// anything new.
+struct step_graph {
+  crystal_table backward_target{};
+  crystal_table forward_target{};
+  std::array<crystal_set, table_cells> successors{};
+  std::array<crystal_set, table_cells> predecessors{};
+};
+
+void build_step_graph(const crystal_ring& ring, step_graph& graph) {
+  const std::int32_t count = ring.crystal_count;
+  for (std::int32_t position = 1; position <= count; ++position) {
+    const std::int32_t value = ring.crystal_values[position];
+    graph.backward_target[position] = next_position(position, -1, value, count);
+    graph.forward_target[position] = next_position(position, +1, value, count);
+  }
+  for (std::int32_t position = 1; position <= count; ++position) {
+    for (const std::int32_t target :
+         {graph.backward_target[position], graph.forward_target[position]}) {
+      if (target != position) {
+        graph.successors[position] |= bit_of(target);
+        graph.predecessors[target] |= bit_of(position);
+      }
+    }
+  }
+}
+
+// Every unentered crystal needs a way in from another unentered crystal or
+// from the current one; a crystal that only the current one reaches must be
+// entered next (`forced`), and two such crystals cannot both be. Only the
+// last crystal of a walk may lack a way out.
+bool has_ways_in_and_out(const step_graph& graph, std::int32_t current,
+                         crystal_set unentered, std::int32_t& forced) {
+  forced = 0;
+  if ((graph.successors[current] & unentered) == 0) {
+    return false;
+  }
+  const crystal_set sources = unentered | bit_of(current);
+  bool dead_end_seen = false;
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    const crystal_set ways_in = graph.predecessors[crystal] & sources;
+    if (ways_in == 0) {
+      return false;
+    }
+    if ((ways_in & unentered) == 0) {
+      if (forced != 0) {
+        return false;
+      }
+      forced = crystal;
+    }
+    if ((graph.successors[crystal] & unentered) == 0) {
+      if (dead_end_seen) {
+        return false;
+      }
+      dead_end_seen = true;
+    }
+  }
+  return true;
+}
+
+// Every unentered crystal is entered from a crystal of its own, and each
+// crystal enters at most one. A crystal with two unentered successors links
+// them by an edge that can serve either; with one, the edge is a loop. Each
+// connected part then needs at least as many edges as crystals.
+bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
+                               crystal_set unentered) {
+  std::array<std::int8_t, table_cells> parent{};
+  std::array<std::int8_t, table_cells> crystals_in_part{};
+  std::array<std::int8_t, table_cells> edges_in_part{};
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    parent[crystal] = static_cast<std::int8_t>(crystal);
+    crystals_in_part[crystal] = 1;
+  }
+  const auto find_part = [&parent](std::int32_t crystal) {
+    while (parent[crystal] != crystal) {
+      parent[crystal] = parent[parent[crystal]];
+      crystal = parent[crystal];
+    }
+    return crystal;
+  };
+  for (crystal_set rest = unentered | bit_of(current); rest != 0; rest &= rest - 1) {
+    crystal_set targets = graph.successors[lowest_crystal(rest)] & unentered;
+    if (targets == 0) {
+      continue;
+    }
+    const std::int32_t first_part = find_part(lowest_crystal(targets));
+    targets &= targets - 1;
+    if (targets != 0) {
+      const std::int32_t second_part = find_part(lowest_crystal(targets));
+      if (second_part != first_part) {
+        parent[second_part] = static_cast<std::int8_t>(first_part);
+        crystals_in_part[first_part] =
+            static_cast<std::int8_t>(crystals_in_part[first_part] + crystals_in_part[second_part]);
+        edges_in_part[first_part] =
+            static_cast<std::int8_t>(edges_in_part[first_part] + edges_in_part[second_part]);
+      }
+    }
+    ++edges_in_part[first_part];
+  }
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if (parent[crystal] == crystal && edges_in_part[crystal] < crystals_in_part[crystal]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Strongly connected parts of the current crystal and the unentered ones, by
+// Tarjan's method. A walk never returns to a part it has left, so the parts
+// must form one chain, each with a step into the next, from the current
+// crystal's part onward, and every unentered crystal must be reached.
+class chain_check {
+ public:
+  chain_check(const step_graph& graph, crystal_set unentered)
+      : graph(graph), unentered(unentered) {}
+
+  bool holds_from(std::int32_t current) {
+    visit(current);
+    return chain_unbroken && visited == (unentered | bit_of(current));
+  }
+
+ private:
+  void visit(std::int32_t crystal) {
+    ++order;
+    discovery[crystal] = order;
+    lowest_reached[crystal] = order;
+    visited |= bit_of(crystal);
+    on_stack |= bit_of(crystal);
+    stack[stack_size++] = static_cast<std::int8_t>(crystal);
+    for (crystal_set rest = graph.successors[crystal] & unentered; rest != 0; rest &= rest - 1) {
+      const std::int32_t target = lowest_crystal(rest);
+      if ((visited & bit_of(target)) == 0) {
+        visit(target);
+        lowest_reached[crystal] = std::min(lowest_reached[crystal], lowest_reached[target]);
+      } else if ((on_stack & bit_of(target)) != 0) {
+        lowest_reached[crystal] = std::min(lowest_reached[crystal], discovery[target]);
+      }
+    }
+    if (lowest_reached[crystal] != discovery[crystal]) {
+      return;
+    }
+    // Parts come out sinks first: each must step into the one before it.
+    crystal_set part = 0;
+    crystal_set part_steps = 0;
+    std::int32_t member = 0;
+    do {
+      member = stack[--stack_size];
+      part |= bit_of(member);
+      part_steps |= graph.successors[member];
+    } while (member != crystal);
+    on_stack &= ~part;
+    if (previous_part != 0 && (part_steps & previous_part) == 0) {
+      chain_unbroken = false;
+    }
+    previous_part = part;
+  }
+
+  const step_graph& graph;
+  const crystal_set unentered;
+  crystal_set visited = 0;
+  crystal_set on_stack = 0;
+  crystal_set previous_part = 0;
+  bool chain_unbroken = true;
+  std::int32_t order = 0;
+  std::int32_t stack_size = 0;
+  std::array<std::int32_t, table_cells> discovery{};
+  std::array<std::int32_t, table_cells> lowest_reached{};
+  std::array<std::int8_t, table_cells> stack{};
+};
+
+struct search_run {
+  const step_graph& graph;
+  search_state& state;
+  const search_options& options;
+  std::int32_t crystal_count;
+  std::int32_t start_crystal;
+};
+
+bool uses(const search_run& run, search_cut cut) {
+  return (run.options.cuts & cut) != 0;
+}
+
+// Extends the walk that stands on `current` after `step - 1` steps so that it
+// enters every crystal of `unentered`, trying backward before forward.
+bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered,
+                 std::int32_t step) {
+  if (unentered == 0) {
+    return true;
+  }
+  search_state& state = run.state;
+  ++state.nodes_visited;
+  if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
+    run.options.progress.report(run.options.progress.context, run.start_crystal,
+                                run.crystal_count);
+  }
+  std::int32_t forced = 0;
+  if (uses(run, cut_ways_in_and_out) &&
+      !has_ways_in_and_out(run.graph, current, unentered, forced)) {
+    return false;
+  }
+  const std::uint64_t walk_state =
+      unentered | (std::uint64_t(current) << current_crystal_shift);
+  const bool remembers = uses(run, cut_failed_states);
+  if (remembers && state.failures.contains(walk_state)) {
+    return false;
+  }
+  const bool doomed =
+      (uses(run, cut_distinct_predecessors) &&
+       !has_distinct_predecessors(run.graph, current, unentered)) ||
+      (uses(run, cut_reach_in_chain) && !chain_check(run.graph, unentered).holds_from(current));
+  if (!doomed) {
+    const std::int32_t backward = run.graph.backward_target[current];
+    const std::int32_t forward = run.graph.forward_target[current];
+    for (const std::int32_t direction : {-1, +1}) {
+      const std::int32_t target = direction < 0 ? backward : forward;
+      // Forward onto the crystal backward reached is the same walk again.
+      if (direction > 0 && target == backward) {
+        break;
+      }
+      if ((unentered & bit_of(target)) == 0 || (forced != 0 && target != forced)) {
+        continue;
+      }
+      state.direction_pattern[step] = direction;
+      state.visit_sequence[step + 1] = target;
+      if (extend_walk(run, target, unentered & ~bit_of(target), step + 1)) {
+        return true;
+      }
+    }
+  }
+  if (remembers) {
+    state.failures.insert(walk_state);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool find_sequence(const crystal_ring& ring, search_state& state,
+                   const search_options& options) {
+  const std::int32_t count = ring.crystal_count;
+  state.nodes_visited = 0;
+  // One crystal is not a sequence, and more than the tables hold is no ring.
+  if (count < 2 || count > max_crystals) {
+    return false;
+  }
+  std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
+  std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
+  state.failures.start_search();
+  step_graph graph;
+  build_step_graph(ring, graph);
+  const crystal_set all_crystals = (crystal_set{1} << count) - 1;
+  for (std::int32_t start = 1; start <= count; ++start) {
+    if (options.progress.report != nullptr) {
+      options.progress.report(options.progress.context, start, count);
+    }
+    search_run run{graph, state, options, count, start};
+    state.visit_sequence[1] = start;
+    if (extend_walk(run, start, all_crystals & ~bit_of(start), 1)) {
+      return true;
+    }
+  }
+  std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
+  std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
+  return false;
+}
+
+}  // namespace crystal

@@ -1,0 +1,54 @@
+// The search for the first complete walk: start crystals ascending and, for
+// each, direction patterns in order, step 1 most significant and backward
+// before forward.
+#pragma once
+
+#include <cstdint>
+
+#include "crystal_ring.h"
+#include "failed_states.h"
+
+namespace crystal {
+
+// Cuts that drop branches holding no complete walk. None of them can change
+// which walk is found first; they are switches so that tests and benchmarks
+// can compare the search with and without each.
+enum search_cut : unsigned {
+  cut_none = 0,
+  cut_ways_in_and_out = 1U << 0,  // every unentered crystal has a way in; at most one no way out
+  cut_distinct_predecessors = 1U << 1,  // every unentered crystal its own predecessor
+  cut_reach_in_chain = 1U << 2,   // all reachable, strongly connected parts in one chain
+  cut_failed_states = 1U << 3,    // a state that failed once is not explored again
+  cut_all = (1U << 4) - 1,
+};
+
+// Called now and then during a long search, never in its inner loop, so that
+// a front end can show how far it has come. The search itself prints nothing.
+struct search_progress {
+  void (*report)(void* context, std::int32_t start_crystal, std::int32_t crystal_count) = nullptr;
+  void* context = nullptr;
+};
+
+// The search's working tables. They outlast a search: after a successful one
+// `visit_sequence` and `direction_pattern` hold the walk found. Make one and
+// reuse it; only its construction allocates.
+struct search_state {
+  crystal_table visit_sequence{};
+  crystal_table direction_pattern{};
+  failed_states failures;
+  std::uint64_t nodes_visited = 0;  // walk prefixes explored by the last search
+};
+
+struct search_options {
+  unsigned cuts = cut_all;
+  search_progress progress{};
+};
+
+// Returns true when the ring has a complete walk and leaves in
+// `state.visit_sequence`[1..N] the first one in search order, with the
+// directions taken in `state.direction_pattern`[1..N-1]. Returns false for
+// fewer than 2 or more than max_crystals crystals. Reads the ring only.
+bool find_sequence(const crystal_ring& ring, search_state& state,
+                   const search_options& options = {});
+
+}  // namespace crystal

@@ -1,0 +1,247 @@
+// The step rule, the walk of one pattern and the search for the first walk.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "search/find_sequence.h"
+#include "support/plain_search.h"
+#include "support/puzzles.h"
+#include "support/walk_check.h"
+
+namespace crystal {
+namespace {
+
+using testing::planted_puzzle;
+using testing::plain_find_sequence;
+using testing::puzzle_random;
+using testing::random_puzzle;
+using testing::uniform_puzzle;
+using testing::walk_fault;
+
+crystal_ring ring_of(const std::vector<std::int32_t>& values) {
+  crystal_ring ring;
+  ring.crystal_count = static_cast<std::int32_t>(values.size());
+  for (std::size_t cell = 0; cell < values.size(); ++cell) {
+    ring.crystal_values[cell + 1] = values[cell];
+  }
+  return ring;
+}
+
+std::vector<std::int32_t> walk_of(const crystal_table& visit_sequence, std::int32_t count) {
+  return {visit_sequence.begin() + 1, visit_sequence.begin() + 1 + count};
+}
+
+// 1, N, N-1, ..., 2: the first walk of a ring where every crystal shows 1.
+std::vector<std::int32_t> backward_round(std::int32_t count) {
+  std::vector<std::int32_t> walk{1};
+  for (std::int32_t position = count; position >= 2; --position) {
+    walk.push_back(position);
+  }
+  return walk;
+}
+
+TEST(next_position, follows_the_ring_for_any_value) {
+  struct row {
+    std::int32_t position, direction, value, count, expected;
+  };
+  const row rows[] = {
+      {1, -1, 1, 2, 2},   // 0 wraps to N
+      {1, -1, 1, 3, 3},   //
+      {3, +1, 1, 3, 1},   // N+1 wraps to 1
+      {1, -1, -2, 5, 3},  // a negative value reverses the direction
+      {2, +1, 0, 3, 2},   // 0, N and -N lead back to the crystal itself
+      {2, +1, 3, 3, 2},
+      {2, -1, -3, 3, 2},
+      {1, -1, -4, 3, 2},  // beyond -N..N but within one correction
+      {3, +1, 4, 3, 1},   // sum 2N+1: one correction would leave the ring
+      {1, -1, 7, 3, 3},   // sum below 1-N
+      {1, -1, INT_MIN, 49, 45},  // the step that overflows 32 bits
+      {49, +1, INT_MIN, 49, 5},
+      {1, +1, INT_MAX, 49, 44},
+      {1, +1, INT_MAX, 1, 1},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(next_position(r.position, r.direction, r.value, r.count), r.expected)
+        << "from " << r.position << " direction " << r.direction << " value " << r.value
+        << " on " << r.count << " crystals";
+  }
+}
+
+TEST(walk_pattern, walks_one_pattern_and_stops_at_the_first_repeat) {
+  struct row {
+    std::vector<std::int32_t> values;
+    std::int32_t start;
+    std::vector<std::int32_t> pattern;
+    bool complete;
+    std::vector<std::int32_t> visited;  // cells 1..N, 0 where nothing was entered
+  };
+  const row rows[] = {
+      {{7}, 1, {}, false, {1}},  // one crystal is never a sequence
+      {{1, 1}, 1, {-1}, true, {1, 2}},
+      {{1, 1, 1}, 1, {-1, -1}, true, {1, 3, 2}},
+      {{-1, -1, -1}, 1, {-1, -1}, true, {1, 2, 3}},
+      {{1, 1, 0}, 1, {-1, -1}, false, {1, 3, 0}},  // 0 leads back to itself
+      {{1, 1, 0}, 1, {+1, -1}, false, {1, 2, 0}},
+      {{1, 1, 0}, 1, {+1, +1}, true, {1, 2, 3}},
+      {{2, 2, 2, 2}, 2, {+1, +1, +1}, false, {2, 4, 0, 0}},
+      {{3, 1, 1}, 1, {-1, -1}, false, {1, 0, 0}},  // N behaves like 0
+      {{-4, 1, 1}, 1, {-1, -1}, false, {1, 2, 0}},
+      {{-4, 1, 1}, 1, {-1, +1}, true, {1, 2, 3}},
+      {{INT_MIN, 4, 1}, 1, {+1, +1}, true, {1, 2, 3}},  // -2147483648 is 1 mod 3
+  };
+  for (const row& r : rows) {
+    const crystal_ring ring = ring_of(r.values);
+    crystal_table pattern{};
+    for (std::size_t step = 0; step < r.pattern.size(); ++step) {
+      pattern[step + 1] = r.pattern[step];
+    }
+    crystal_table visit_sequence{};
+    crystal_table available{};
+    available.fill(7);
+    const std::int32_t count = ring.crystal_count;
+    EXPECT_EQ(walk_pattern(ring, r.start, pattern, visit_sequence, available), r.complete)
+        << testing::puzzle_text(ring) << " from " << r.start;
+    EXPECT_EQ(walk_of(visit_sequence, count), r.visited) << testing::puzzle_text(ring);
+    for (std::int32_t position = 1; position <= count; ++position) {
+      const bool entered =
+          std::find(r.visited.begin(), r.visited.end(), position) != r.visited.end();
+      EXPECT_EQ(available[position], entered ? 0 : 1)
+          << testing::puzzle_text(ring) << " crystal " << position;
+    }
+  }
+}
+
+class find_sequence_test : public ::testing::Test {
+ protected:
+  // One state for the whole test: reuse across many searches must not carry
+  // anything from one puzzle to the next.
+  std::unique_ptr<search_state> state = std::make_unique<search_state>();
+
+  // The walk found, or an empty list when there is none; checks any walk found.
+  std::vector<std::int32_t> first_walk(const crystal_ring& ring, unsigned cuts = cut_all) {
+    search_options options;
+    options.cuts = cuts;
+    if (!find_sequence(ring, *state, options)) {
+      return {};
+    }
+    EXPECT_EQ(walk_fault(ring, state->visit_sequence), "") << testing::puzzle_text(ring);
+    // The directions left behind walk the same crystals again.
+    crystal_table replayed{};
+    crystal_table available{};
+    EXPECT_TRUE(walk_pattern(ring, state->visit_sequence[1], state->direction_pattern, replayed,
+                             available));
+    EXPECT_EQ(replayed, state->visit_sequence) << testing::puzzle_text(ring);
+    return walk_of(state->visit_sequence, ring.crystal_count);
+  }
+};
+
+TEST_F(find_sequence_test, reports_the_first_walk_in_pattern_order) {
+  struct row {
+    std::vector<std::int32_t> values;
+    std::vector<std::int32_t> walk;  // empty: no walk
+  };
+  const row rows[] = {
+      {{5}, {}},  // one crystal
+      {{1, 1}, {1, 2}},
+      {{1, 1, 1}, {1, 3, 2}},
+      {{1, 1, 0}, {1, 2, 3}},           // the last pattern of start crystal 1
+      {{0, 1, 1}, {2, 3, 1}},           // start crystal 1 leads back to itself
+      {{1, 1, 1, 0}, {1, 2, 3, 4}},     // the eighth pattern of start crystal 1
+      {{0, 1, 3, 2}, {3, 4, 2, 1}},     // start crystals 1 and 2 use up every pattern
+      {{1, 2, 3, 4, 5}, {1, 2, 4, 3, 5}},  // pattern 14 of start crystal 1
+      {{2, 3, 1, 4, 2}, {1, 4, 5, 3, 2}},
+      {{0, 0, 0}, {}},
+      {{1, 2, 3, 4}, {}},
+      {{2, 2, 2, 2}, {}},
+      {{-4, 1, 1}, {1, 2, 3}},  // a value beyond -N..N
+      {{INT_MAX, INT_MIN}, {1, 2}},
+      {{1, 1, 1, 1, 1, 1}, backward_round(6)},
+  };
+  for (const row& r : rows) {
+    const crystal_ring ring = ring_of(r.values);
+    EXPECT_EQ(first_walk(ring), r.walk) << testing::puzzle_text(ring);
+  }
+}
+
+TEST_F(find_sequence_test, finds_nothing_for_counts_that_hold_no_ring) {
+  for (const std::int32_t count : {0, -3, INT_MIN, max_crystals + 1, INT_MAX}) {
+    crystal_ring ring;
+    ring.crystal_count = count;
+    ring.crystal_values.fill(1);
+    EXPECT_FALSE(find_sequence(ring, *state)) << count;
+  }
+}
+
+TEST_F(find_sequence_test, finds_the_walk_of_every_count_up_to_the_table_size) {
+  // Counts 32 and over once overflowed the pattern count and found nothing.
+  for (std::int32_t count = 2; count <= max_crystals; ++count) {
+    EXPECT_EQ(first_walk(uniform_puzzle(count, 1)), backward_round(count)) << count;
+  }
+}
+
+TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_small_puzzle) {
+  for (std::int32_t count = 1; count <= 5; ++count) {
+    const std::int32_t lowest = -count - 1;
+    const std::int32_t highest = count + 1;
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count), lowest);
+    for (;;) {
+      const crystal_ring ring = ring_of(values);
+      crystal_table plain_walk{};
+      const std::vector<std::int32_t> expected =
+          plain_find_sequence(ring, plain_walk) ? walk_of(plain_walk, count)
+                                                : std::vector<std::int32_t>{};
+      ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
+      // Next combination of values, like an odometer.
+      std::size_t digit = 0;
+      while (digit < values.size() && values[digit] == highest) {
+        values[digit++] = lowest;
+      }
+      if (digit == values.size()) {
+        break;
+      }
+      ++values[digit];
+    }
+  }
+}
+
+TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
+  constexpr std::uint64_t first_seed = 20261215;
+  for (std::uint64_t seed = first_seed; seed < first_seed + 300; ++seed) {
+    puzzle_random random(seed);
+    // Mostly small rings, where the plain search is quick; a few up to 20.
+    const std::int32_t count =
+        random.between(0, 9) == 0 ? random.between(17, 20) : random.between(6, 16);
+    const crystal_ring ring =
+        random.between(0, 1) == 0 ? random_puzzle(random, count) : planted_puzzle(random, count);
+    crystal_table plain_walk{};
+    const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
+                                                   ? walk_of(plain_walk, count)
+                                                   : std::vector<std::int32_t>{};
+    ASSERT_EQ(first_walk(ring), expected)
+        << "seed " << seed << ": " << testing::puzzle_text(ring);
+  }
+}
+
+TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
+  const unsigned cut_sets[] = {cut_all & ~cut_ways_in_and_out, cut_all & ~cut_distinct_predecessors,
+                               cut_all & ~cut_reach_in_chain, cut_all & ~cut_failed_states,
+                               cut_failed_states};
+  constexpr std::uint64_t first_seed = 4900;
+  for (std::int32_t count = 32; count <= max_crystals; ++count) {
+    for (std::uint64_t seed = first_seed; seed < first_seed + 3; ++seed) {
+      puzzle_random random(seed * 100 + static_cast<std::uint64_t>(count));
+      const crystal_ring ring = planted_puzzle(random, count);
+      const std::vector<std::int32_t> walk = first_walk(ring);
+      ASSERT_FALSE(walk.empty()) << "seed " << seed << ": " << testing::puzzle_text(ring);
+      for (const unsigned cuts : cut_sets) {
+        ASSERT_EQ(first_walk(ring, cuts), walk)
+            << "cuts " << cuts << " seed " << seed << ": " << testing::puzzle_text(ring);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace crystal
