@@ -13,8 +13,8 @@
 namespace crystal {
 namespace {
 
-using testing::planted_puzzle;
 using testing::plain_find_sequence;
+using testing::planted_puzzle;
 using testing::puzzle_random;
 using testing::random_puzzle;
 using testing::uniform_puzzle;
@@ -52,20 +52,18 @@ TEST(next_position, follows_the_ring_for_any_value) {
       {3, +1, 1, 3, 1},   // N+1 wraps to 1
       {1, -1, -2, 5, 3},  // a negative value reverses the direction
       {2, +1, 0, 3, 2},   // 0, N and -N lead back to the crystal itself
-      {2, +1, 3, 3, 2},
-      {2, -1, -3, 3, 2},
-      {1, -1, -4, 3, 2},  // beyond -N..N but within one correction
-      {3, +1, 4, 3, 1},   // sum 2N+1: one correction would leave the ring
-      {1, -1, 7, 3, 3},   // sum below 1-N
+      {2, +1, 3, 3, 2},         {2, -1, -3, 3, 2},
+      {1, -1, -4, 3, 2},         // beyond -N..N but within one correction
+      {3, +1, 4, 3, 1},          // sum 2N+1: one correction would leave the ring
+      {1, -1, 7, 3, 3},          // sum below 1-N
       {1, -1, INT_MIN, 49, 45},  // the step that overflows 32 bits
-      {49, +1, INT_MIN, 49, 5},
-      {1, +1, INT_MAX, 49, 44},
+      {49, +1, INT_MIN, 49, 5}, {1, +1, INT_MAX, 49, 44},
       {1, +1, INT_MAX, 1, 1},
   };
   for (const row& r : rows) {
     EXPECT_EQ(next_position(r.position, r.direction, r.value, r.count), r.expected)
-        << "from " << r.position << " direction " << r.direction << " value " << r.value
-        << " on " << r.count << " crystals";
+        << "from " << r.position << " direction " << r.direction << " value " << r.value << " on "
+        << r.count << " crystals";
   }
 }
 
@@ -146,10 +144,10 @@ TEST_F(find_sequence_test, reports_the_first_walk_in_pattern_order) {
       {{5}, {}},  // one crystal
       {{1, 1}, {1, 2}},
       {{1, 1, 1}, {1, 3, 2}},
-      {{1, 1, 0}, {1, 2, 3}},           // the last pattern of start crystal 1
-      {{0, 1, 1}, {2, 3, 1}},           // start crystal 1 leads back to itself
-      {{1, 1, 1, 0}, {1, 2, 3, 4}},     // the eighth pattern of start crystal 1
-      {{0, 1, 3, 2}, {3, 4, 2, 1}},     // start crystals 1 and 2 use up every pattern
+      {{1, 1, 0}, {1, 2, 3}},              // the last pattern of start crystal 1
+      {{0, 1, 1}, {2, 3, 1}},              // start crystal 1 leads back to itself
+      {{1, 1, 1, 0}, {1, 2, 3, 4}},        // the eighth pattern of start crystal 1
+      {{0, 1, 3, 2}, {3, 4, 2, 1}},        // start crystals 1 and 2 use up every pattern
       {{1, 2, 3, 4, 5}, {1, 2, 4, 3, 5}},  // pattern 14 of start crystal 1
       {{2, 3, 1, 4, 2}, {1, 4, 5, 3, 2}},
       {{0, 0, 0}, {}},
@@ -189,9 +187,9 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_small_puzzle) {
     for (;;) {
       const crystal_ring ring = ring_of(values);
       crystal_table plain_walk{};
-      const std::vector<std::int32_t> expected =
-          plain_find_sequence(ring, plain_walk) ? walk_of(plain_walk, count)
-                                                : std::vector<std::int32_t>{};
+      const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
+                                                     ? walk_of(plain_walk, count)
+                                                     : std::vector<std::int32_t>{};
       ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
       // Next combination of values, like an odometer.
       std::size_t digit = 0;
@@ -219,14 +217,13 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
     const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
                                                    ? walk_of(plain_walk, count)
                                                    : std::vector<std::int32_t>{};
-    ASSERT_EQ(first_walk(ring), expected)
-        << "seed " << seed << ": " << testing::puzzle_text(ring);
+    ASSERT_EQ(first_walk(ring), expected) << "seed " << seed << ": " << testing::puzzle_text(ring);
   }
 }
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
   const unsigned cut_sets[] = {cut_all & ~cut_ways_in_and_out, cut_all & ~cut_distinct_predecessors,
-                               cut_all & ~cut_reach_in_chain, cut_all & ~cut_failed_states,
+                               cut_all & ~cut_reach_all, cut_all & ~cut_failed_states,
                                cut_failed_states};
   constexpr std::uint64_t first_seed = 4900;
   for (std::int32_t count = 32; count <= max_crystals; ++count) {

@@ -23,8 +23,8 @@ struct crystal_ring {
 // places in `direction` (-1 backward, +1 forward), with true ring arithmetic:
 // any value, -2147483648 included, lands on 1..crystal_count.
 // Requires 1 <= crystal_count.
-std::int32_t next_position(std::int32_t position, std::int32_t direction,
-                           std::int32_t value, std::int32_t crystal_count);
+std::int32_t next_position(std::int32_t position, std::int32_t direction, std::int32_t value,
+                           std::int32_t crystal_count);
 
 // Walks the ring from `start_crystal` under `direction_pattern` (cell b: the
 // direction of step b). Fills `visit_sequence` (cell 1 the start crystal,
@@ -33,7 +33,7 @@ std::int32_t next_position(std::int32_t position, std::int32_t direction,
 // every crystal; a ring of one crystal is never complete.
 // Requires 1 <= crystal_count <= max_crystals and a start crystal on the ring.
 bool walk_pattern(const crystal_ring& ring, std::int32_t start_crystal,
-                  const crystal_table& direction_pattern,
-                  crystal_table& visit_sequence, crystal_table& available);
+                  const crystal_table& direction_pattern, crystal_table& visit_sequence,
+                  crystal_table& available);
 
 }  // namespace crystal

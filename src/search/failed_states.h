@@ -22,7 +22,7 @@ class failed_states {
   void insert(std::uint64_t state);
 
  private:
-  static constexpr int slot_bits = 20;
+  static constexpr int slot_bits = 18;
   static constexpr int bucket_slots = 4;
   static constexpr int generation_shift = 55;
   static constexpr std::uint64_t last_generation = (1U << (64 - generation_shift)) - 1;

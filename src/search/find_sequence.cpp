@@ -58,8 +58,8 @@ void build_step_graph(const crystal_ring& ring, step_graph& graph) {
 // from the current one; a crystal that only the current one reaches must be
 // entered next (`forced`), and two such crystals cannot both be. Only the
 // last crystal of a walk may lack a way out.
-bool has_ways_in_and_out(const step_graph& graph, std::int32_t current,
-                         crystal_set unentered, std::int32_t& forced) {
+bool has_ways_in_and_out(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                         std::int32_t& forced) {
   forced = 0;
   if ((graph.successors[current] & unentered) == 0) {
     return false;
@@ -137,68 +137,21 @@ bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
   return true;
 }
 
-// Strongly connected parts of the current crystal and the unentered ones, by
-// Tarjan's method. A walk never returns to a part it has left, so the parts
-// must form one chain, each with a step into the next, from the current
-// crystal's part onward, and every unentered crystal must be reached.
-class chain_check {
- public:
-  chain_check(const step_graph& graph, crystal_set unentered)
-      : graph(graph), unentered(unentered) {}
-
-  bool holds_from(std::int32_t current) {
-    visit(current);
-    return chain_unbroken && visited == (unentered | bit_of(current));
+// Every unentered crystal must be reachable from the current one through
+// unentered crystals. (Also asking that the strongly connected parts form one
+// chain cut a few more branches but cost more time than it saved.)
+bool reaches_all(const step_graph& graph, std::int32_t current, crystal_set unentered) {
+  crystal_set reached = graph.successors[current] & unentered;
+  crystal_set frontier = reached;
+  while (frontier != 0) {
+    const std::int32_t crystal = lowest_crystal(frontier);
+    frontier &= frontier - 1;
+    const crystal_set fresh = graph.successors[crystal] & unentered & ~reached;
+    reached |= fresh;
+    frontier |= fresh;
   }
-
- private:
-  void visit(std::int32_t crystal) {
-    ++order;
-    discovery[crystal] = order;
-    lowest_reached[crystal] = order;
-    visited |= bit_of(crystal);
-    on_stack |= bit_of(crystal);
-    stack[stack_size++] = static_cast<std::int8_t>(crystal);
-    for (crystal_set rest = graph.successors[crystal] & unentered; rest != 0; rest &= rest - 1) {
-      const std::int32_t target = lowest_crystal(rest);
-      if ((visited & bit_of(target)) == 0) {
-        visit(target);
-        lowest_reached[crystal] = std::min(lowest_reached[crystal], lowest_reached[target]);
-      } else if ((on_stack & bit_of(target)) != 0) {
-        lowest_reached[crystal] = std::min(lowest_reached[crystal], discovery[target]);
-      }
-    }
-    if (lowest_reached[crystal] != discovery[crystal]) {
-      return;
-    }
-    // Parts come out sinks first: each must step into the one before it.
-    crystal_set part = 0;
-    crystal_set part_steps = 0;
-    std::int32_t member = 0;
-    do {
-      member = stack[--stack_size];
-      part |= bit_of(member);
-      part_steps |= graph.successors[member];
-    } while (member != crystal);
-    on_stack &= ~part;
-    if (previous_part != 0 && (part_steps & previous_part) == 0) {
-      chain_unbroken = false;
-    }
-    previous_part = part;
-  }
-
-  const step_graph& graph;
-  const crystal_set unentered;
-  crystal_set visited = 0;
-  crystal_set on_stack = 0;
-  crystal_set previous_part = 0;
-  bool chain_unbroken = true;
-  std::int32_t order = 0;
-  std::int32_t stack_size = 0;
-  std::array<std::int32_t, table_cells> discovery{};
-  std::array<std::int32_t, table_cells> lowest_reached{};
-  std::array<std::int8_t, table_cells> stack{};
-};
+  return reached == unentered;
+}
 
 struct search_run {
   const step_graph& graph;
@@ -214,32 +167,28 @@ bool uses(const search_run& run, search_cut cut) {
 
 // Extends the walk that stands on `current` after `step - 1` steps so that it
 // enters every crystal of `unentered`, trying backward before forward.
-bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered,
-                 std::int32_t step) {
+bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, std::int32_t step) {
   if (unentered == 0) {
     return true;
   }
   search_state& state = run.state;
   ++state.nodes_visited;
   if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
-    run.options.progress.report(run.options.progress.context, run.start_crystal,
-                                run.crystal_count);
+    run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
   }
   std::int32_t forced = 0;
   if (uses(run, cut_ways_in_and_out) &&
       !has_ways_in_and_out(run.graph, current, unentered, forced)) {
     return false;
   }
-  const std::uint64_t walk_state =
-      unentered | (std::uint64_t(current) << current_crystal_shift);
+  const std::uint64_t walk_state = unentered | (std::uint64_t(current) << current_crystal_shift);
   const bool remembers = uses(run, cut_failed_states);
   if (remembers && state.failures.contains(walk_state)) {
     return false;
   }
-  const bool doomed =
-      (uses(run, cut_distinct_predecessors) &&
-       !has_distinct_predecessors(run.graph, current, unentered)) ||
-      (uses(run, cut_reach_in_chain) && !chain_check(run.graph, unentered).holds_from(current));
+  const bool doomed = (uses(run, cut_distinct_predecessors) &&
+                       !has_distinct_predecessors(run.graph, current, unentered)) ||
+                      (uses(run, cut_reach_all) && !reaches_all(run.graph, current, unentered));
   if (!doomed) {
     const std::int32_t backward = run.graph.backward_target[current];
     const std::int32_t forward = run.graph.forward_target[current];
@@ -267,8 +216,7 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered,
 
 }  // namespace
 
-bool find_sequence(const crystal_ring& ring, search_state& state,
-                   const search_options& options) {
+bool find_sequence(const crystal_ring& ring, search_state& state, const search_options& options) {
   const std::int32_t count = ring.crystal_count;
   state.nodes_visited = 0;
   // One crystal is not a sequence, and more than the tables hold is no ring.

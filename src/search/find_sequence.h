@@ -17,8 +17,8 @@ enum search_cut : unsigned {
   cut_none = 0,
   cut_ways_in_and_out = 1U << 0,  // every unentered crystal has a way in; at most one no way out
   cut_distinct_predecessors = 1U << 1,  // every unentered crystal its own predecessor
-  cut_reach_in_chain = 1U << 2,   // all reachable, strongly connected parts in one chain
-  cut_failed_states = 1U << 3,    // a state that failed once is not explored again
+  cut_reach_all = 1U << 2,              // every unentered crystal reachable from the current one
+  cut_failed_states = 1U << 3,          // a state that failed once is not explored again
   cut_all = (1U << 4) - 1,
 };
 

@@ -1,0 +1,202 @@
+// Search benchmarks: families of puzzles by size and kind, the hill-climbed
+// hard puzzles, and the plain search side by side on small rings.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/find_sequence.h"
+#include "support/plain_search.h"
+#include "support/puzzles.h"
+
+namespace {
+
+using namespace crystal;
+using namespace crystal::testing;
+
+constexpr int puzzles_per_family = 101;
+
+std::vector<crystal_ring> family(const std::string& kind, std::int32_t count) {
+  std::vector<crystal_ring> rings;
+  puzzle_random random(static_cast<std::uint64_t>(count) * 7919);
+  for (int index = 0; index < puzzles_per_family; ++index) {
+    if (kind == "random") {
+      rings.push_back(random_puzzle(random, count));
+    } else if (kind == "planted") {
+      rings.push_back(planted_puzzle(random, count));
+    } else if (kind == "spoiled") {
+      rings.push_back(spoiled_puzzle(random, planted_puzzle(random, count)));
+    } else {
+      rings.push_back(uniform_puzzle(count, random.between(-count, count)));
+    }
+  }
+  return rings;
+}
+
+double median_of(std::vector<double> figures) {
+  std::sort(figures.begin(), figures.end());
+  return figures[figures.size() / 2];
+}
+
+// Times every puzzle of the family on its own and reports the median and the
+// worst of their best times, with the median node count.
+void search_family(benchmark::State& bench_state, const std::string& kind, std::int32_t count,
+                   unsigned cuts) {
+  const std::vector<crystal_ring> rings = family(kind, count);
+  auto state = std::make_unique<search_state>();
+  search_options options;
+  options.cuts = cuts;
+  std::vector<double> best_microseconds(rings.size(), 1e300);
+  std::vector<double> nodes(rings.size());
+  int walks_found = 0;
+  for (auto _ : bench_state) {
+    walks_found = 0;
+    for (std::size_t index = 0; index < rings.size(); ++index) {
+      const auto began = std::chrono::steady_clock::now();
+      const bool found = find_sequence(rings[index], *state, options);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - began;
+      benchmark::DoNotOptimize(found);
+      walks_found += found ? 1 : 0;
+      best_microseconds[index] = std::min(best_microseconds[index], took.count());
+      nodes[index] = static_cast<double>(state->nodes_visited);
+    }
+  }
+  bench_state.counters["median_us"] = median_of(best_microseconds);
+  bench_state.counters["worst_us"] =
+      *std::max_element(best_microseconds.begin(), best_microseconds.end());
+  bench_state.counters["median_nodes"] = median_of(nodes);
+  bench_state.counters["worst_nodes"] = *std::max_element(nodes.begin(), nodes.end());
+  bench_state.counters["with_walk"] = walks_found;
+}
+
+std::vector<crystal_ring> hard_puzzles() {
+  std::vector<crystal_ring> rings;
+  std::ifstream file(HARD_PUZZLES_FILE);
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    crystal_ring ring;
+    if (line.empty() || line[0] == '#' || !(fields >> ring.crystal_count)) {
+      continue;
+    }
+    for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
+      fields >> ring.crystal_values[position];
+    }
+    rings.push_back(ring);
+  }
+  return rings;
+}
+
+void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigned cuts) {
+  auto state = std::make_unique<search_state>();
+  search_options options;
+  options.cuts = cuts;
+  bool found = false;
+  for (auto _ : bench_state) {
+    found = find_sequence(ring, *state, options);
+    benchmark::DoNotOptimize(found);
+  }
+  bench_state.counters["nodes"] = static_cast<double>(state->nodes_visited);
+  bench_state.counters["with_walk"] = found ? 1 : 0;
+}
+
+void plain_search_one(benchmark::State& bench_state, const crystal_ring& ring) {
+  crystal_table visit_sequence{};
+  bool found = false;
+  for (auto _ : bench_state) {
+    found = plain_find_sequence(ring, visit_sequence);
+    benchmark::DoNotOptimize(found);
+  }
+  bench_state.counters["with_walk"] = found ? 1 : 0;
+}
+
+// A spoiled planted puzzle with no walk: the plain search walks all
+// N x 2^(N-1) patterns.
+crystal_ring no_walk_puzzle(std::int32_t count) {
+  auto state = std::make_unique<search_state>();
+  puzzle_random random(static_cast<std::uint64_t>(count) * 104729);
+  for (;;) {
+    const crystal_ring ring = spoiled_puzzle(random, planted_puzzle(random, count));
+    if (!find_sequence(ring, *state)) {
+      return ring;
+    }
+  }
+}
+
+std::string join_name(std::initializer_list<std::string> parts) {
+  std::ostringstream name;
+  const char* separator = "";
+  for (const std::string& part : parts) {
+    name << separator << part;
+    separator = "/";
+  }
+  return name.str();
+}
+
+struct cut_choice {
+  const char* name;
+  unsigned cuts;
+};
+
+void register_all() {
+  const cut_choice cut_choices[] = {
+      {"all_cuts", cut_all},
+      {"no_ways_in_and_out", cut_all & ~cut_ways_in_and_out},
+      {"no_distinct_predecessors", cut_all & ~cut_distinct_predecessors},
+      {"no_reach_all", cut_all & ~cut_reach_all},
+      {"no_failed_states", cut_all & ~cut_failed_states},
+  };
+  for (const char* kind : {"random", "planted", "spoiled", "uniform"}) {
+    for (const std::int32_t count : {10, 20, 31, 40, 49}) {
+      for (const cut_choice& choice : cut_choices) {
+        if (choice.cuts != cut_all && count != 49) {
+          continue;
+        }
+        const std::string name = join_name({"family", kind, std::to_string(count), choice.name});
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [kind, count, choice](benchmark::State& s) {
+                                       search_family(s, kind, count, choice.cuts);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+      }
+    }
+  }
+  const std::vector<crystal_ring> hard = hard_puzzles();
+  for (std::size_t index = 0; index < hard.size(); ++index) {
+    for (const cut_choice& choice : cut_choices) {
+      const std::string name = join_name({"hard", std::to_string(index), choice.name});
+      benchmark::RegisterBenchmark(name.c_str(), [ring = hard[index], choice](benchmark::State& s) {
+        search_one(s, ring, choice.cuts);
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
+  for (const std::int32_t count : {12, 16, 20, 22}) {
+    const crystal_ring ring = no_walk_puzzle(count);
+    benchmark::RegisterBenchmark(join_name({"no_walk/plain", std::to_string(count)}).c_str(),
+                                 [ring](benchmark::State& s) { plain_search_one(s, ring); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(join_name({"no_walk/search", std::to_string(count)}).c_str(),
+                                 [ring](benchmark::State& s) { search_one(s, ring, cut_all); })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
