@@ -116,17 +116,25 @@ void plain_search_one(benchmark::State& bench_state, const crystal_ring& ring) {
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
-// A spoiled planted puzzle with no walk: the plain search walks all
-// N x 2^(N-1) patterns.
+// Of 200 spoiled planted puzzles without a walk, the one on which the search
+// works hardest; the plain search walks all N x 2^(N-1) patterns of any.
 crystal_ring no_walk_puzzle(std::int32_t count) {
   auto state = std::make_unique<search_state>();
   puzzle_random random(static_cast<std::uint64_t>(count) * 104729);
-  for (;;) {
+  crystal_ring hardest;
+  std::uint64_t most_nodes = 0;
+  for (int tried = 0; tried < 200;) {
     const crystal_ring ring = spoiled_puzzle(random, planted_puzzle(random, count));
-    if (!find_sequence(ring, *state)) {
-      return ring;
+    if (find_sequence(ring, *state)) {
+      continue;
+    }
+    ++tried;
+    if (state->nodes_visited >= most_nodes) {
+      most_nodes = state->nodes_visited;
+      hardest = ring;
     }
   }
+  return hardest;
 }
 
 std::string join_name(std::initializer_list<std::string> parts) {

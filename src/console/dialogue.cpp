@@ -1,0 +1,190 @@
+// The console dialogue: two prompts, the count and the values, the report or
+// the no-answer message, and the pause step. Every write is flushed at once,
+// so a prompt is on the screen before the program waits, and the report is
+// out before the pause step writes anything.
+#include "dialogue.h"
+
+#include <cctype>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+namespace crystal {
+
+namespace {
+
+constexpr const char* count_prompt = "Please input numbers of crystals:\n";
+constexpr const char* values_prompt = "Please input each number(separated by space):\n";
+constexpr const char* report_heading = "Sequence:\n";
+constexpr const char* no_answer_message =
+    "Fucking Korva, there is no answers! Or you may give the wrong numbers!\n";
+constexpr const char* program_name = "crystal-ring: ";
+
+// How much of a bad number or word an error message repeats.
+constexpr std::size_t shown_characters = 24;
+
+void say(std::ostream& output, const char* text) {
+  output << text << std::flush;
+}
+
+bool is_blank(int character) {
+  return character != std::char_traits<char>::eof() &&
+         std::isspace(static_cast<unsigned char>(character)) != 0;
+}
+
+bool is_digit(int character) {
+  return character >= '0' && character <= '9';
+}
+
+// Shows a byte of the input safely in a message: printable characters as
+// they are, anything else as \xNN.
+void show_byte(std::string& shown, int character) {
+  if (character > ' ' && character < 0x7f && character != '"' && character != '\\') {
+    shown += static_cast<char>(character);
+    return;
+  }
+  constexpr const char* hex_digits = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(character);
+  shown += "\\x";
+  shown += hex_digits[byte >> 4U];
+  shown += hex_digits[byte & 0xfU];
+}
+
+// Takes the rest of a bad word, up to the next white space, for the message.
+void take_rest_of_word(std::istream& input, std::string& shown) {
+  while (shown.size() < shown_characters && !is_blank(input.peek()) &&
+         input.peek() != std::char_traits<char>::eof()) {
+    show_byte(shown, input.get());
+  }
+}
+
+// Names the number being read: the count (crystal 0) or a crystal's value.
+struct expected_number {
+  std::int32_t crystal;
+  std::int32_t crystal_count;
+};
+
+std::ostream& operator<<(std::ostream& output, const expected_number& expected) {
+  if (expected.crystal == 0) {
+    return output << "the number of crystals";
+  }
+  return output << "the number on crystal " << expected.crystal << " of " << expected.crystal_count;
+}
+
+// Says why the number for `crystal` (0: the count) could not be used.
+void report_bad_number(std::ostream& errors, const number_reading& reading, std::int32_t crystal,
+                       std::int32_t crystal_count) {
+  const expected_number expected{crystal, crystal_count};
+  errors << program_name;
+  if (reading.status == number_status::out_of_range) {
+    errors << expected << ", " << reading.found << ", is out of range ("
+           << std::numeric_limits<std::int32_t>::min() << " to "
+           << std::numeric_limits<std::int32_t>::max() << ").\n";
+  } else if (reading.found.empty()) {
+    errors << "expected " << expected << ", but the input ended.\n";
+  } else {
+    errors << "expected " << expected << ", found \"" << reading.found << "\".\n";
+  }
+  errors << std::flush;
+}
+
+}  // namespace
+
+number_reading read_number(std::istream& input) {
+  number_reading reading;
+  while (is_blank(input.peek())) {
+    input.get();
+  }
+  bool negative = false;
+  if (input.peek() == '+' || input.peek() == '-') {
+    negative = input.get() == '-';
+    reading.found = negative ? "-" : "+";
+  }
+  if (!is_digit(input.peek())) {
+    take_rest_of_word(input, reading.found);
+    return reading;
+  }
+  // The magnitude stops growing once it is past every 32-bit number, but the
+  // digits are still taken, so that the whole number is consumed.
+  constexpr std::uint64_t past_range = std::uint64_t{1} << 32U;
+  std::uint64_t magnitude = 0;
+  while (is_digit(input.peek())) {
+    const int digit = input.get() - '0';
+    magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(digit), past_range);
+    if (reading.found.size() < shown_characters) {
+      reading.found += static_cast<char>('0' + digit);
+    } else if (reading.found.size() == shown_characters) {
+      reading.found += "...";
+    }
+  }
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31U : (std::uint64_t{1} << 31U) - 1;
+  if (magnitude > limit) {
+    reading.status = number_status::out_of_range;
+    return reading;
+  }
+  const auto signed_magnitude = static_cast<std::int64_t>(magnitude);
+  reading.value = static_cast<std::int32_t>(negative ? -signed_magnitude : signed_magnitude);
+  reading.status = number_status::read;
+  reading.found.clear();
+  return reading;
+}
+
+bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
+  say(io.output, count_prompt);
+  const number_reading count = read_number(io.input);
+  if (count.status != number_status::read) {
+    report_bad_number(io.errors, count, 0, 0);
+    return false;
+  }
+  ring.crystal_count = count.value;
+  if (ring.crystal_count > max_crystals) {
+    io.errors << program_name << ring.crystal_count
+              << " crystals are too many; a ring holds at most " << max_crystals << ".\n"
+              << std::flush;
+    return false;
+  }
+  say(io.output, values_prompt);
+  for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
+    const number_reading value = read_number(io.input);
+    if (value.status != number_status::read) {
+      report_bad_number(io.errors, value, position, ring.crystal_count);
+      return false;
+    }
+    ring.crystal_values[position] = value.value;
+  }
+  return true;
+}
+
+void print_sequence(std::ostream& output, const crystal_table& visit_sequence,
+                    std::int32_t crystal_count) {
+  output << report_heading;
+  for (std::int32_t cell = 1; cell <= crystal_count; ++cell) {
+    output << visit_sequence[cell] << ' ';
+  }
+  output << '\n' << std::flush;
+}
+
+int run_dialogue(const dialogue_io& io, search_state& state) {
+  crystal_ring ring;
+  int status = 0;
+  if (read_puzzle(io, ring)) {
+    search_options options;
+    options.progress = io.progress;
+    if (find_sequence(ring, state, options)) {
+      print_sequence(io.output, state.visit_sequence, ring.crystal_count);
+    } else {
+      say(io.output, no_answer_message);
+    }
+  } else {
+    status = bad_input_status;
+  }
+  io.output.flush();
+  if (io.output.fail()) {
+    io.errors << program_name << "cannot write to standard output.\n" << std::flush;
+    status = output_failed_status;
+  }
+  const int pause_status = io.pause_step();
+  return status != 0 ? status : pause_status;
+}
+
+}  // namespace crystal

@@ -1,0 +1,11 @@
+// crystal-ring: finds a walk that enters every crystal of a ring once.
+#include <iostream>
+
+#include "console/dialogue.h"
+#include "platform/pause_step.h"
+
+int main() {
+  crystal::search_state state;
+  const crystal::dialogue_io io{std::cin, std::cout, std::cerr, crystal::run_pause_step};
+  return crystal::run_dialogue(io, state);
+}
