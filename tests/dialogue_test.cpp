@@ -144,6 +144,18 @@ TEST(dialogue, answers_each_puzzle_and_pauses_once_after_the_answer) {
   }
 }
 
+TEST(dialogue, quick_search_shows_no_progress_line) {
+  std::istringstream input("6 1 1 1 1 1 1");
+  std::ostringstream output;
+  std::ostringstream errors;
+  dialogue_io io{input, output, errors, [] { return 0; }};
+  io.show_progress = true;
+  auto state = std::make_unique<search_state>();
+  EXPECT_EQ(run_dialogue(io, *state), 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(output.str(), report("1 6 5 4 3 2 "));
+}
+
 TEST(dialogue, exits_with_the_pause_steps_result) {
   EXPECT_EQ(run("2 1 1", -1).status, -1);
   EXPECT_EQ(run("0", 0).status, 0);

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -18,10 +21,17 @@ const std::string pause_prompt = "Press any key to continue . . . ";
 // A run of the program on its own pseudo-terminal.
 class terminal_session {
  public:
-  terminal_session() {
+  // Runs `program` with all three standard streams on the terminal, or with
+  // only standard error there when `input` and `output` are given.
+  explicit terminal_session(const char* program = CRYSTAL_RING_PROGRAM, int input = -1,
+                            int output = -1) {
     child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
-      execl(CRYSTAL_RING_PROGRAM, CRYSTAL_RING_PROGRAM, static_cast<char*>(nullptr));
+      if (input >= 0) {
+        dup2(input, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+      }
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
     tcgetattr(terminal, &settings_at_start);
@@ -40,9 +50,10 @@ class terminal_session {
 
   // Reads what the program writes until `text` has appeared; false if it has
   // not within a generous limit (a hang, not a measure of speed).
+  // With no text, reads until the program has closed the terminal.
   bool wait_for(const std::string& text) {
     constexpr int limit_ms = 20000;
-    while (screen.find(text) == std::string::npos) {
+    while (text.empty() || screen.find(text) == std::string::npos) {
       pollfd ready{terminal, POLLIN, 0};
       if (poll(&ready, 1, limit_ms) <= 0) {
         return false;
@@ -123,6 +134,51 @@ TEST(terminal, interrupt_during_the_pause_ends_the_program_and_restores_the_term
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   expect_same_settings(session.settings_now(), session.settings_at_start);
+}
+
+TEST(terminal, long_search_shows_progress_on_the_terminal_and_erases_it) {
+  // The puzzle comes from a pipe and the answer goes to a file: only standard
+  // error is a terminal, and standard output must be just what it always is.
+  std::string puzzle = "49";
+  for (int crystal = 0; crystal < 49; ++crystal) {
+    puzzle += " 0";  // no walk: every start crystal is tried and reported
+  }
+  int puzzle_pipe[2];
+  ASSERT_EQ(pipe(puzzle_pipe), 0);
+  ASSERT_EQ(write(puzzle_pipe[1], puzzle.data(), puzzle.size()),
+            static_cast<ssize_t>(puzzle.size()));
+  close(puzzle_pipe[1]);
+  char answer_name[] = "/tmp/crystal-ring-answer-XXXXXX";
+  const int answer = mkstemp(answer_name);
+  ASSERT_GE(answer, 0);
+
+  terminal_session session(SLOW_SEARCH_PROGRAM, puzzle_pipe[0], answer);
+  close(puzzle_pipe[0]);
+  close(answer);
+  session.wait_for("");
+  const int status = session.wait_for_end();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  const std::string& screen = session.screen;
+  const std::size_t last_line = screen.rfind("\rsearching: start crystal ");
+  ASSERT_NE(last_line, std::string::npos) << screen;
+  EXPECT_NE(screen.find(" of 49", last_line), std::string::npos) << screen;
+  // Erased: the last thing on the screen blanks the line and returns.
+  const std::size_t line_length = screen.find_first_of('\r', last_line + 1) - last_line - 1;
+  EXPECT_EQ(screen.substr(screen.size() - line_length - 2),
+            "\r" + std::string(line_length, ' ') + "\r")
+      << screen;
+
+  std::ifstream answer_file(answer_name, std::ios::binary);
+  std::ostringstream written;
+  written << answer_file.rdbuf();
+  std::remove(answer_name);
+  EXPECT_EQ(written.str(),
+            "Please input numbers of crystals:\n"
+            "Please input each number(separated by space):\n"
+            "Fucking Korva, there is no answers! Or you may give the wrong numbers!\n" +
+                pause_prompt + "\n");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <limits>
 #include <ostream>
 
+#include "progress_line.h"
+
 namespace crystal {
 
 namespace {
@@ -168,9 +170,14 @@ int run_dialogue(const dialogue_io& io, search_state& state) {
   crystal_ring ring;
   int status = 0;
   if (read_puzzle(io, ring)) {
+    progress_line progress(io.errors, io.on_progress_report);
     search_options options;
-    options.progress = io.progress;
-    if (find_sequence(ring, state, options)) {
+    if (io.show_progress) {
+      options.progress = progress.reporter();
+    }
+    const bool found = find_sequence(ring, state, options);
+    progress.erase();
+    if (found) {
       print_sequence(io.output, state.visit_sequence, ring.crystal_count);
     } else {
       say(io.output, no_answer_message);

@@ -18,7 +18,10 @@ struct dialogue_io {
   std::ostream& output;
   std::ostream& errors;
   std::function<int()> pause_step;  // its result becomes the exit status
-  search_progress progress{};       // optional, for long searches
+  // Show a progress line on `errors` during long searches: only when it is a
+  // terminal, for it is there for a person watching.
+  bool show_progress = false;
+  std::function<void()> on_progress_report{};  // runs on each report, for tests
 };
 
 inline constexpr int bad_input_status = 1;

@@ -3,9 +3,11 @@
 
 #include "console/dialogue.h"
 #include "platform/pause_step.h"
+#include "platform/terminal.h"
 
 int main() {
   crystal::search_state state;
-  const crystal::dialogue_io io{std::cin, std::cout, std::cerr, crystal::run_pause_step};
+  crystal::dialogue_io io{std::cin, std::cout, std::cerr, crystal::run_pause_step};
+  io.show_progress = crystal::standard_error_is_terminal();
   return crystal::run_dialogue(io, state);
 }

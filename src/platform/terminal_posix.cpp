@@ -1,0 +1,12 @@
+// Terminal detection on POSIX systems.
+#include <unistd.h>
+
+#include "terminal.h"
+
+namespace crystal {
+
+bool standard_error_is_terminal() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
+}  // namespace crystal

@@ -1,0 +1,14 @@
+// Terminal detection on Windows: a console, not a file or a pipe.
+#include <io.h>
+
+#include <cstdio>
+
+#include "terminal.h"
+
+namespace crystal {
+
+bool standard_error_is_terminal() {
+  return _isatty(_fileno(stderr)) != 0;
+}
+
+}  // namespace crystal
