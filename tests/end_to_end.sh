@@ -73,6 +73,12 @@ check() {
   passed=$((passed + 1))
 }
 
+# A first run under an emulator may set it up (wine makes its prefix) and
+# say so on standard error; let that happen before anything is checked.
+if [ ${#runner[@]} -gt 0 ]; then
+  "${runner[@]}" "$program" </dev/null >/dev/null 2>&1 || true
+fi
+
 both_prompts="$count_prompt$values_prompt"
 ones32=$(printf '32'; for _ in $(seq 32); do printf ' 1'; done)
 walk32=$(printf '1'; for p in $(seq 32 -1 2); do printf ' %d' "$p"; done)
