@@ -94,12 +94,12 @@ bool has_ways_in_and_out(const step_graph& graph, std::int32_t current, crystal_
 // connected part then needs at least as many edges as crystals.
 bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
                                crystal_set unentered) {
-  std::array<std::int8_t, table_cells> parent{};
-  std::array<std::int8_t, table_cells> crystals_in_part{};
-  std::array<std::int8_t, table_cells> edges_in_part{};
+  std::array<std::uint8_t, table_cells> parent{};
+  std::array<std::uint8_t, table_cells> crystals_in_part{};
+  std::array<std::uint8_t, table_cells> edges_in_part{};
   for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
-    parent[crystal] = static_cast<std::int8_t>(crystal);
+    parent[crystal] = static_cast<std::uint8_t>(crystal);
     crystals_in_part[crystal] = 1;
   }
   const auto find_part = [&parent](std::int32_t crystal) {
@@ -119,11 +119,11 @@ bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
     if (targets != 0) {
       const std::int32_t second_part = find_part(lowest_crystal(targets));
       if (second_part != first_part) {
-        parent[second_part] = static_cast<std::int8_t>(first_part);
+        parent[second_part] = static_cast<std::uint8_t>(first_part);
         crystals_in_part[first_part] =
-            static_cast<std::int8_t>(crystals_in_part[first_part] + crystals_in_part[second_part]);
+            static_cast<std::uint8_t>(crystals_in_part[first_part] + crystals_in_part[second_part]);
         edges_in_part[first_part] =
-            static_cast<std::int8_t>(edges_in_part[first_part] + edges_in_part[second_part]);
+            static_cast<std::uint8_t>(edges_in_part[first_part] + edges_in_part[second_part]);
       }
     }
     ++edges_in_part[first_part];
