@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,7 +47,7 @@ double median_of(std::vector<double> figures) {
 void search_family(benchmark::State& bench_state, const std::string& kind, std::int32_t count,
                    unsigned cuts) {
   const std::vector<crystal_ring> rings = family(kind, count);
-  auto state = std::make_unique<search_state>();
+  search_state state;
   search_options options;
   options.cuts = cuts;
   std::vector<double> best_microseconds(rings.size(), 1e300);
@@ -58,13 +57,13 @@ void search_family(benchmark::State& bench_state, const std::string& kind, std::
     walks_found = 0;
     for (std::size_t index = 0; index < rings.size(); ++index) {
       const auto began = std::chrono::steady_clock::now();
-      const bool found = find_sequence(rings[index], *state, options);
+      const bool found = find_sequence(rings[index], state, options);
       const std::chrono::duration<double, std::micro> took =
           std::chrono::steady_clock::now() - began;
       benchmark::DoNotOptimize(found);
       walks_found += found ? 1 : 0;
       best_microseconds[index] = std::min(best_microseconds[index], took.count());
-      nodes[index] = static_cast<double>(state->nodes_visited);
+      nodes[index] = static_cast<double>(state.nodes_visited);
     }
   }
   bench_state.counters["median_us"] = median_of(best_microseconds);
@@ -94,15 +93,15 @@ std::vector<crystal_ring> hard_puzzles() {
 }
 
 void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigned cuts) {
-  auto state = std::make_unique<search_state>();
+  search_state state;
   search_options options;
   options.cuts = cuts;
   bool found = false;
   for (auto _ : bench_state) {
-    found = find_sequence(ring, *state, options);
+    found = find_sequence(ring, state, options);
     benchmark::DoNotOptimize(found);
   }
-  bench_state.counters["nodes"] = static_cast<double>(state->nodes_visited);
+  bench_state.counters["nodes"] = static_cast<double>(state.nodes_visited);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
@@ -119,18 +118,18 @@ void plain_search_one(benchmark::State& bench_state, const crystal_ring& ring) {
 // Of 200 spoiled planted puzzles without a walk, the one on which the search
 // works hardest; the plain search walks all N x 2^(N-1) patterns of any.
 crystal_ring no_walk_puzzle(std::int32_t count) {
-  auto state = std::make_unique<search_state>();
+  search_state state;
   puzzle_random random(static_cast<std::uint64_t>(count) * 104729);
   crystal_ring hardest;
   std::uint64_t most_nodes = 0;
   for (int tried = 0; tried < 200;) {
     const crystal_ring ring = spoiled_puzzle(random, planted_puzzle(random, count));
-    if (find_sequence(ring, *state)) {
+    if (find_sequence(ring, state)) {
       continue;
     }
     ++tried;
-    if (state->nodes_visited >= most_nodes) {
-      most_nodes = state->nodes_visited;
+    if (state.nodes_visited >= most_nodes) {
+      most_nodes = state.nodes_visited;
       hardest = ring;
     }
   }
@@ -158,7 +157,6 @@ void register_all() {
       {"no_ways_in_and_out", cut_all & ~cut_ways_in_and_out},
       {"no_distinct_predecessors", cut_all & ~cut_distinct_predecessors},
       {"no_reach_all", cut_all & ~cut_reach_all},
-      {"no_failed_states", cut_all & ~cut_failed_states},
   };
   for (const char* kind : {"random", "planted", "spoiled", "uniform"}) {
     for (const std::int32_t count : {10, 20, 31, 40, 49}) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -89,8 +88,8 @@ dialogue_run run(const std::string& typed, int pause_status = pause_result,
                          result.output_before_pause = output.str();
                          return pause_status;
                        }};
-  auto state = std::make_unique<search_state>();
-  result.status = run_dialogue(io, *state);
+  search_state state;
+  result.status = run_dialogue(io, state);
   result.output = output.str();
   result.errors = errors.str();
   result.unread = rest_of(input);
@@ -150,8 +149,8 @@ TEST(dialogue, quick_search_shows_no_progress_line) {
   std::ostringstream errors;
   dialogue_io io{input, output, errors, [] { return 0; }};
   io.show_progress = true;
-  auto state = std::make_unique<search_state>();
-  EXPECT_EQ(run_dialogue(io, *state), 0);
+  search_state state;
+  EXPECT_EQ(run_dialogue(io, state), 0);
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(output.str(), report("1 6 5 4 3 2 "));
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <vector>
 
 #include "search/find_sequence.h"
@@ -115,23 +114,23 @@ class find_sequence_test : public ::testing::Test {
  protected:
   // One state for the whole test: reuse across many searches must not carry
   // anything from one puzzle to the next.
-  std::unique_ptr<search_state> state = std::make_unique<search_state>();
+  search_state state;
 
   // The walk found, or an empty list when there is none; checks any walk found.
   std::vector<std::int32_t> first_walk(const crystal_ring& ring, unsigned cuts = cut_all) {
     search_options options;
     options.cuts = cuts;
-    if (!find_sequence(ring, *state, options)) {
+    if (!find_sequence(ring, state, options)) {
       return {};
     }
-    EXPECT_EQ(walk_fault(ring, state->visit_sequence), "") << testing::puzzle_text(ring);
+    EXPECT_EQ(walk_fault(ring, state.visit_sequence), "") << testing::puzzle_text(ring);
     // The directions left behind walk the same crystals again.
     crystal_table replayed{};
     crystal_table available{};
-    EXPECT_TRUE(walk_pattern(ring, state->visit_sequence[1], state->direction_pattern, replayed,
-                             available));
-    EXPECT_EQ(replayed, state->visit_sequence) << testing::puzzle_text(ring);
-    return walk_of(state->visit_sequence, ring.crystal_count);
+    EXPECT_TRUE(
+        walk_pattern(ring, state.visit_sequence[1], state.direction_pattern, replayed, available));
+    EXPECT_EQ(replayed, state.visit_sequence) << testing::puzzle_text(ring);
+    return walk_of(state.visit_sequence, ring.crystal_count);
   }
 };
 
@@ -168,7 +167,7 @@ TEST_F(find_sequence_test, finds_nothing_for_counts_that_hold_no_ring) {
     crystal_ring ring;
     ring.crystal_count = count;
     ring.crystal_values.fill(1);
-    EXPECT_FALSE(find_sequence(ring, *state)) << count;
+    EXPECT_FALSE(find_sequence(ring, state)) << count;
   }
 }
 
@@ -223,8 +222,7 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
   const unsigned cut_sets[] = {cut_all & ~cut_ways_in_and_out, cut_all & ~cut_distinct_predecessors,
-                               cut_all & ~cut_reach_all, cut_all & ~cut_failed_states,
-                               cut_failed_states};
+                               cut_all & ~cut_reach_all, cut_none};
   constexpr std::uint64_t first_seed = 4900;
   for (std::int32_t count = 32; count <= max_crystals; ++count) {
     for (std::uint64_t seed = first_seed; seed < first_seed + 3; ++seed) {

@@ -20,7 +20,7 @@ constexpr const char* values_prompt = "Please input each number(separated by spa
 constexpr const char* report_heading = "Sequence:\n";
 constexpr const char* no_answer_message =
     "Fucking Korva, there is no answers! Or you may give the wrong numbers!\n";
-constexpr const char* program_name = "crystal-ring: ";
+constexpr const char* error_prefix = "crystal-ring: ";
 
 // How much of a bad number or word an error message repeats.
 constexpr std::size_t shown_characters = 24;
@@ -77,7 +77,7 @@ std::ostream& operator<<(std::ostream& output, const expected_number& expected) 
 void report_bad_number(std::ostream& errors, const number_reading& reading, std::int32_t crystal,
                        std::int32_t crystal_count) {
   const expected_number expected{crystal, crystal_count};
-  errors << program_name;
+  errors << error_prefix;
   if (reading.status == number_status::out_of_range) {
     errors << expected << ", " << reading.found << ", is out of range ("
            << std::numeric_limits<std::int32_t>::min() << " to "
@@ -140,7 +140,7 @@ bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
   }
   ring.crystal_count = count.value;
   if (ring.crystal_count > max_crystals) {
-    io.errors << program_name << ring.crystal_count
+    io.errors << error_prefix << ring.crystal_count
               << " crystals are too many; a ring holds at most " << max_crystals << ".\n"
               << std::flush;
     return false;
@@ -187,7 +187,7 @@ int run_dialogue(const dialogue_io& io, search_state& state) {
   }
   io.output.flush();
   if (io.output.fail()) {
-    io.errors << program_name << "cannot write to standard output.\n" << std::flush;
+    io.errors << error_prefix << "cannot write to standard output.\n" << std::flush;
     status = output_failed_status;
   }
   const int pause_status = io.pause_step();

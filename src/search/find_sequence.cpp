@@ -23,7 +23,6 @@ std::int32_t lowest_crystal(crystal_set crystals) {
   return std::countr_zero(crystals) + 1;
 }
 
-constexpr int current_crystal_shift = 49;
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
 
 // Where each crystal's two steps lead, worked out once per search. A step
@@ -181,35 +180,27 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
       !has_ways_in_and_out(run.graph, current, unentered, forced)) {
     return false;
   }
-  const std::uint64_t walk_state = unentered | (std::uint64_t(current) << current_crystal_shift);
-  const bool remembers = uses(run, cut_failed_states);
-  if (remembers && state.failures.contains(walk_state)) {
+  if ((uses(run, cut_distinct_predecessors) &&
+       !has_distinct_predecessors(run.graph, current, unentered)) ||
+      (uses(run, cut_reach_all) && !reaches_all(run.graph, current, unentered))) {
     return false;
   }
-  const bool doomed = (uses(run, cut_distinct_predecessors) &&
-                       !has_distinct_predecessors(run.graph, current, unentered)) ||
-                      (uses(run, cut_reach_all) && !reaches_all(run.graph, current, unentered));
-  if (!doomed) {
-    const std::int32_t backward = run.graph.backward_target[current];
-    const std::int32_t forward = run.graph.forward_target[current];
-    for (const std::int32_t direction : {-1, +1}) {
-      const std::int32_t target = direction < 0 ? backward : forward;
-      // Forward onto the crystal backward reached is the same walk again.
-      if (direction > 0 && target == backward) {
-        break;
-      }
-      if ((unentered & bit_of(target)) == 0 || (forced != 0 && target != forced)) {
-        continue;
-      }
-      state.direction_pattern[step] = direction;
-      state.visit_sequence[step + 1] = target;
-      if (extend_walk(run, target, unentered & ~bit_of(target), step + 1)) {
-        return true;
-      }
+  const std::int32_t backward = run.graph.backward_target[current];
+  const std::int32_t forward = run.graph.forward_target[current];
+  for (const std::int32_t direction : {-1, +1}) {
+    const std::int32_t target = direction < 0 ? backward : forward;
+    // Forward onto the crystal backward reached is the same walk again.
+    if (direction > 0 && target == backward) {
+      break;
     }
-  }
-  if (remembers) {
-    state.failures.insert(walk_state);
+    if ((unentered & bit_of(target)) == 0 || (forced != 0 && target != forced)) {
+      continue;
+    }
+    state.direction_pattern[step] = direction;
+    state.visit_sequence[step + 1] = target;
+    if (extend_walk(run, target, unentered & ~bit_of(target), step + 1)) {
+      return true;
+    }
   }
   return false;
 }
@@ -225,7 +216,6 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
-  state.failures.start_search();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = (crystal_set{1} << count) - 1;

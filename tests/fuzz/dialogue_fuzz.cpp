@@ -27,7 +27,7 @@ constexpr std::int32_t largest_plain_ring = 10;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace crystal;
   // One state for every input, as the program reuses its tables.
-  static search_state& state = *new search_state;
+  static search_state state;
   const std::string typed(reinterpret_cast<const char*>(data), size);
 
   std::istringstream input(typed);
