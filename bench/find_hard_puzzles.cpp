@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
   std::printf("# 49-crystal puzzles hill-climbed for search nodes: count, then values\n");
   for (int puzzle = 0; puzzle < puzzle_total; ++puzzle) {
     puzzle_random random(0xC0FFEEULL + static_cast<std::uint64_t>(puzzle));
-    crystal_ring best = puzzle % 2 == 0 ? spoiled_puzzle(random, planted_puzzle(random, count))
-                                        : planted_puzzle(random, count);
+    // Start from the kinds of puzzle that are hardest to begin with.
+    crystal_ring best = puzzle % 3 == 0   ? spoiled_puzzle(random, planted_puzzle(random, count))
+                        : puzzle % 3 == 1 ? planted_puzzle(random, count)
+                                          : periodic_puzzle(random, count);
     find_sequence(best, state, options);
     std::uint64_t best_nodes = state.nodes_visited;
     for (int round = 0; round < rounds; ++round) {

@@ -28,6 +28,8 @@ std::vector<crystal_ring> family(const std::string& kind, std::int32_t count) {
       rings.push_back(random_puzzle(random, count));
     } else if (kind == "planted") {
       rings.push_back(planted_puzzle(random, count));
+    } else if (kind == "periodic") {
+      rings.push_back(periodic_puzzle(random, count));
     } else if (kind == "spoiled") {
       rings.push_back(spoiled_puzzle(random, planted_puzzle(random, count)));
     } else {
@@ -158,7 +160,7 @@ void register_all() {
       {"no_distinct_predecessors", cut_all & ~cut_distinct_predecessors},
       {"no_reach_all", cut_all & ~cut_reach_all},
   };
-  for (const char* kind : {"random", "planted", "spoiled", "uniform"}) {
+  for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {
     for (const std::int32_t count : {10, 20, 31, 40, 49}) {
       for (const cut_choice& choice : cut_choices) {
         if (choice.cuts != cut_all && count != 49) {

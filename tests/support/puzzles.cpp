@@ -54,6 +54,15 @@ crystal_ring planted_puzzle(puzzle_random& random, std::int32_t crystal_count) {
   return ring;
 }
 
+crystal_ring periodic_puzzle(puzzle_random& random, std::int32_t crystal_count) {
+  const std::int32_t period = random.between(2, 6);
+  crystal_ring ring = random_puzzle(random, crystal_count);
+  for (std::int32_t position = period + 1; position <= crystal_count; ++position) {
+    ring.crystal_values[position] = ring.crystal_values[position - period];
+  }
+  return ring;
+}
+
 crystal_ring spoiled_puzzle(puzzle_random& random, crystal_ring ring) {
   const std::int32_t count = ring.crystal_count;
   ring.crystal_values[random.between(1, count)] = random.between(-count, count);

@@ -32,6 +32,10 @@ crystal_ring random_puzzle(puzzle_random& random, std::int32_t crystal_count);
 // step along it, backward or forward by chance.
 crystal_ring planted_puzzle(puzzle_random& random, std::int32_t crystal_count);
 
+// A random block of 2 to 6 values repeated round the ring. The symmetry makes
+// many walks look alike, which makes such puzzles among the hardest.
+crystal_ring periodic_puzzle(puzzle_random& random, std::int32_t crystal_count);
+
 // The same puzzle with one crystal's value changed: mostly no walk.
 crystal_ring spoiled_puzzle(puzzle_random& random, crystal_ring ring);
 
