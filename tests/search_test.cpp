@@ -210,8 +210,12 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
     // Mostly small rings, where the plain search is quick; a few up to 20.
     const std::int32_t count =
         random.between(0, 9) == 0 ? random.between(17, 20) : random.between(6, 16);
-    const crystal_ring ring =
-        random.between(0, 1) == 0 ? random_puzzle(random, count) : planted_puzzle(random, count);
+    // Random values, a planted walk, or a repeated block (rings with turns
+    // and mirrors that map walks onto walks).
+    const std::int32_t kind = random.between(0, 2);
+    const crystal_ring ring = kind == 0   ? random_puzzle(random, count)
+                              : kind == 1 ? planted_puzzle(random, count)
+                                          : testing::periodic_puzzle(random, count);
     crystal_table plain_walk{};
     const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
                                                    ? walk_of(plain_walk, count)
@@ -222,7 +226,7 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
   const unsigned cut_sets[] = {cut_all & ~cut_ways_in_and_out, cut_all & ~cut_distinct_predecessors,
-                               cut_all & ~cut_reach_all, cut_none};
+                               cut_all & ~cut_reach_all, cut_all & ~cut_symmetric_starts, cut_none};
   constexpr std::uint64_t first_seed = 4900;
   for (std::int32_t count = 32; count <= max_crystals; ++count) {
     for (std::uint64_t seed = first_seed; seed < first_seed + 3; ++seed) {

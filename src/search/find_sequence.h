@@ -17,7 +17,8 @@ enum search_cut : unsigned {
   cut_ways_in_and_out = 1U << 0,  // every unentered crystal has a way in; at most one no way out
   cut_distinct_predecessors = 1U << 1,  // every unentered crystal its own predecessor
   cut_reach_all = 1U << 2,              // every unentered crystal reachable from the current one
-  cut_all = (1U << 3) - 1,
+  cut_symmetric_starts = 1U << 3,  // a start that a turn or mirror of the ring makes an earlier one
+  cut_all = (1U << 4) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that
