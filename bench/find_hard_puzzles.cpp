@@ -107,5 +107,10 @@ int main(int argc, char** argv) {
       },
       nodes);
   print(hardest, nodes);
+  // Then break its symmetry one value at a time.
+  const crystal_ring broken = search.climb(
+      hardest, rounds, [&random](const crystal_ring& ring) { return spoiled_puzzle(random, ring); },
+      nodes);
+  print(broken, nodes);
   return 0;
 }

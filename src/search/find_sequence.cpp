@@ -24,6 +24,10 @@ std::int32_t lowest_crystal(crystal_set crystals) {
 }
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
+constexpr int current_crystal_shift = 49;
+// Only states with this many crystals left are remembered: below it a
+// failure costs less to find again than a look in the table.
+constexpr int remembered_from_unentered = 10;
 
 // Where each crystal's two steps lead, worked out once per search. A step
 // back onto the crystal itself is left out of the sets: it never enters
@@ -236,9 +240,19 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
       !has_ways_in_and_out(run.graph, current, unentered, forced)) {
     return false;
   }
+  const std::uint64_t walk_state =
+      unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
+  const bool remembers =
+      uses(run, cut_failed_states) && std::popcount(unentered) >= remembered_from_unentered;
+  if (remembers && state.failures.contains(walk_state)) {
+    return false;
+  }
   if ((uses(run, cut_distinct_predecessors) &&
        !has_distinct_predecessors(run.graph, current, unentered)) ||
       (uses(run, cut_reach_all) && !reaches_all(run.graph, current, unentered))) {
+    if (remembers) {
+      state.failures.insert(walk_state);
+    }
     return false;
   }
   const std::int32_t backward = run.graph.backward_target[current];
@@ -258,6 +272,9 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
       return true;
     }
   }
+  if (remembers) {
+    state.failures.insert(walk_state);
+  }
   return false;
 }
 
@@ -272,6 +289,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
+  state.failures.start_search();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = (crystal_set{1} << count) - 1;

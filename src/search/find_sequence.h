@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "crystal_ring.h"
+#include "failed_states.h"
 
 namespace crystal {
 
@@ -18,7 +19,8 @@ enum search_cut : unsigned {
   cut_distinct_predecessors = 1U << 1,  // every unentered crystal its own predecessor
   cut_reach_all = 1U << 2,              // every unentered crystal reachable from the current one
   cut_symmetric_starts = 1U << 3,  // a start that a turn or mirror of the ring makes an earlier one
-  cut_all = (1U << 4) - 1,
+  cut_failed_states = 1U << 4,     // a state that failed once is not explored again
+  cut_all = (1U << 5) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that
@@ -29,10 +31,12 @@ struct search_progress {
 };
 
 // The search's working tables. They outlast a search: after a successful one
-// `visit_sequence` and `direction_pattern` hold the walk found.
+// `visit_sequence` and `direction_pattern` hold the walk found. Make one and
+// reuse it: only its construction allocates.
 struct search_state {
   crystal_table visit_sequence{};
   crystal_table direction_pattern{};
+  failed_states failures;
   std::uint64_t nodes_visited = 0;  // walk prefixes explored by the last search
 };
 
