@@ -160,6 +160,7 @@ void register_all() {
       {"no_distinct_predecessors", cut_all & ~cut_distinct_predecessors},
       {"no_reach_all", cut_all & ~cut_reach_all},
       {"no_symmetric_starts", cut_all & ~cut_symmetric_starts},
+      {"no_failed_states", cut_all & ~cut_failed_states},
   };
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {
     for (const std::int32_t count : {10, 20, 31, 40, 49}) {
