@@ -57,36 +57,91 @@ void build_step_graph(const crystal_ring& ring, step_graph& graph) {
   }
 }
 
-// Every unentered crystal needs a way in from another unentered crystal or
-// from the current one; a crystal that only the current one reaches must be
-// entered next (`forced`), and two such crystals cannot both be. Only the
-// last crystal of a walk may lack a way out.
-bool has_ways_in_and_out(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                         std::int32_t& forced) {
-  forced = 0;
-  if ((graph.successors[current] & unentered) == 0) {
+// The steps each crystal may still take: for the current crystal and the
+// unentered ones, the step targets among the unentered crystals.
+using step_sets = std::array<crystal_set, table_cells>;
+
+void list_steps(const step_graph& graph, crystal_set sources, crystal_set unentered,
+                step_sets& steps) {
+  for (crystal_set rest = sources; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    steps[crystal] = graph.successors[crystal] & unentered;
+  }
+}
+
+// Lists the steps and narrows them to what every walk must do. Each
+// unentered crystal needs a way in from another unentered crystal or from
+// the current one. A crystal with a single way in must be entered by that
+// step, so the crystal it comes from takes no other step, which may leave
+// another crystal a single way in, and so on. Forced steps that close a loop
+// cannot all be in one walk. Only the last crystal of a walk may lack a way
+// out. Returns false when no walk can enter every unentered crystal.
+bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  step_sets& steps) {
+  const crystal_set sources = unentered | bit_of(current);
+  list_steps(graph, sources, unentered, steps);
+  if (steps[current] == 0) {
     return false;
   }
-  const crystal_set sources = unentered | bit_of(current);
+  std::array<crystal_set, table_cells> ways_in{};
+  // Forced steps join crystals into chains; each chain's first crystal
+  // knows its last and the last its first.
+  std::array<std::int8_t, table_cells> chain_end{};
+  crystal_set single_way_in = 0;
   bool dead_end_seen = false;
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+  for (crystal_set rest = sources; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
-    const crystal_set ways_in = graph.predecessors[crystal] & sources;
-    if (ways_in == 0) {
+    chain_end[crystal] = static_cast<std::int8_t>(crystal);
+    if (crystal == current) {
+      continue;
+    }
+    ways_in[crystal] = graph.predecessors[crystal] & sources;
+    if (ways_in[crystal] == 0) {
       return false;
     }
-    if ((ways_in & unentered) == 0) {
-      if (forced != 0) {
-        return false;
-      }
-      forced = crystal;
+    if (std::has_single_bit(ways_in[crystal])) {
+      single_way_in |= bit_of(crystal);
     }
-    if ((graph.successors[crystal] & unentered) == 0) {
+    if (steps[crystal] == 0) {
       if (dead_end_seen) {
         return false;
       }
       dead_end_seen = true;
     }
+  }
+  crystal_set step_decided = 0;
+  while (single_way_in != 0) {
+    const std::int32_t entered = lowest_crystal(single_way_in);
+    single_way_in &= single_way_in - 1;
+    const std::int32_t from = lowest_crystal(ways_in[entered]);
+    if ((step_decided & bit_of(from)) != 0) {
+      if (steps[from] != bit_of(entered)) {
+        return false;  // one crystal, two crystals to enter next
+      }
+      continue;
+    }
+    // `from` ends a chain and `entered` starts one: joining them must not
+    // close a loop.
+    const std::int32_t first = chain_end[from];
+    const std::int32_t last = chain_end[entered];
+    if (last == from) {
+      return false;
+    }
+    chain_end[first] = static_cast<std::int8_t>(last);
+    chain_end[last] = static_cast<std::int8_t>(first);
+    step_decided |= bit_of(from);
+    for (crystal_set dropped = steps[from] & ~bit_of(entered); dropped != 0;
+         dropped &= dropped - 1) {
+      const std::int32_t target = lowest_crystal(dropped);
+      ways_in[target] &= ~bit_of(from);
+      if (ways_in[target] == 0) {
+        return false;
+      }
+      if (std::has_single_bit(ways_in[target])) {
+        single_way_in |= bit_of(target);
+      }
+    }
+    steps[from] = bit_of(entered);
   }
   return true;
 }
@@ -95,7 +150,7 @@ bool has_ways_in_and_out(const step_graph& graph, std::int32_t current, crystal_
 // crystal enters at most one. A crystal with two unentered successors links
 // them by an edge that can serve either; with one, the edge is a loop. Each
 // connected part then needs at least as many edges as crystals.
-bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
+bool has_distinct_predecessors(const step_sets& steps, std::int32_t current,
                                crystal_set unentered) {
   std::array<std::uint8_t, table_cells> parent{};
   std::array<std::uint8_t, table_cells> crystals_in_part{};
@@ -113,7 +168,7 @@ bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
     return crystal;
   };
   for (crystal_set rest = unentered | bit_of(current); rest != 0; rest &= rest - 1) {
-    crystal_set targets = graph.successors[lowest_crystal(rest)] & unentered;
+    crystal_set targets = steps[lowest_crystal(rest)];
     if (targets == 0) {
       continue;
     }
@@ -143,13 +198,13 @@ bool has_distinct_predecessors(const step_graph& graph, std::int32_t current,
 // Every unentered crystal must be reachable from the current one through
 // unentered crystals. (Also asking that the strongly connected parts form one
 // chain cut a few more branches but cost more time than it saved.)
-bool reaches_all(const step_graph& graph, std::int32_t current, crystal_set unentered) {
-  crystal_set reached = graph.successors[current] & unentered;
+bool reaches_all(const step_sets& steps, std::int32_t current, crystal_set unentered) {
+  crystal_set reached = steps[current];
   crystal_set frontier = reached;
   while (frontier != 0) {
     const std::int32_t crystal = lowest_crystal(frontier);
     frontier &= frontier - 1;
-    const crystal_set fresh = graph.successors[crystal] & unentered & ~reached;
+    const crystal_set fresh = steps[crystal] & ~reached;
     reached |= fresh;
     frontier |= fresh;
   }
@@ -235,10 +290,13 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
   if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
     run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
   }
-  std::int32_t forced = 0;
-  if (uses(run, cut_ways_in_and_out) &&
-      !has_ways_in_and_out(run.graph, current, unentered, forced)) {
-    return false;
+  step_sets steps;
+  if (uses(run, cut_ways_in_and_out)) {
+    if (!narrow_steps(run.graph, current, unentered, steps)) {
+      return false;
+    }
+  } else {
+    list_steps(run.graph, unentered | bit_of(current), unentered, steps);
   }
   const std::uint64_t walk_state =
       unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
@@ -248,8 +306,8 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
     return false;
   }
   if ((uses(run, cut_distinct_predecessors) &&
-       !has_distinct_predecessors(run.graph, current, unentered)) ||
-      (uses(run, cut_reach_all) && !reaches_all(run.graph, current, unentered))) {
+       !has_distinct_predecessors(steps, current, unentered)) ||
+      (uses(run, cut_reach_all) && !reaches_all(steps, current, unentered))) {
     if (remembers) {
       state.failures.insert(walk_state);
     }
@@ -263,7 +321,7 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
     if (direction > 0 && target == backward) {
       break;
     }
-    if ((unentered & bit_of(target)) == 0 || (forced != 0 && target != forced)) {
+    if ((steps[current] & bit_of(target)) == 0) {
       continue;
     }
     state.direction_pattern[step] = direction;
