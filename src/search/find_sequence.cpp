@@ -23,6 +23,11 @@ std::int32_t lowest_crystal(crystal_set crystals) {
   return std::countr_zero(crystals) + 1;
 }
 
+// Without a population-count instruction std::has_single_bit is a call.
+constexpr bool holds_one(crystal_set crystals) {
+  return crystals != 0 && (crystals & (crystals - 1)) == 0;
+}
+
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
 constexpr int current_crystal_shift = 49;
 // Only states with this many crystals left are remembered: below it a
@@ -76,6 +81,11 @@ void list_steps(const step_graph& graph, crystal_set sources, crystal_set unente
 // another crystal a single way in, and so on. Forced steps that close a loop
 // cannot all be in one walk. Only the last crystal of a walk may lack a way
 // out. Returns false when no walk can enter every unentered crystal.
+//
+// Once steps are narrowed, every unentered crystal can also have a
+// predecessor of its own: each has two ways in or one forced step in, and a
+// group of crystals with too few predecessors between them would need one
+// with a single way in that is not forced.
 bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   step_sets& steps) {
   const crystal_set sources = unentered | bit_of(current);
@@ -99,7 +109,7 @@ bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set une
     if (ways_in[crystal] == 0) {
       return false;
     }
-    if (std::has_single_bit(ways_in[crystal])) {
+    if (holds_one(ways_in[crystal])) {
       single_way_in |= bit_of(crystal);
     }
     if (steps[crystal] == 0) {
@@ -137,60 +147,11 @@ bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set une
       if (ways_in[target] == 0) {
         return false;
       }
-      if (std::has_single_bit(ways_in[target])) {
+      if (holds_one(ways_in[target])) {
         single_way_in |= bit_of(target);
       }
     }
     steps[from] = bit_of(entered);
-  }
-  return true;
-}
-
-// Every unentered crystal is entered from a crystal of its own, and each
-// crystal enters at most one. A crystal with two unentered successors links
-// them by an edge that can serve either; with one, the edge is a loop. Each
-// connected part then needs at least as many edges as crystals.
-bool has_distinct_predecessors(const step_sets& steps, std::int32_t current,
-                               crystal_set unentered) {
-  std::array<std::uint8_t, table_cells> parent{};
-  std::array<std::uint8_t, table_cells> crystals_in_part{};
-  std::array<std::uint8_t, table_cells> edges_in_part{};
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    parent[crystal] = static_cast<std::uint8_t>(crystal);
-    crystals_in_part[crystal] = 1;
-  }
-  const auto find_part = [&parent](std::int32_t crystal) {
-    while (parent[crystal] != crystal) {
-      parent[crystal] = parent[parent[crystal]];
-      crystal = parent[crystal];
-    }
-    return crystal;
-  };
-  for (crystal_set rest = unentered | bit_of(current); rest != 0; rest &= rest - 1) {
-    crystal_set targets = steps[lowest_crystal(rest)];
-    if (targets == 0) {
-      continue;
-    }
-    const std::int32_t first_part = find_part(lowest_crystal(targets));
-    targets &= targets - 1;
-    if (targets != 0) {
-      const std::int32_t second_part = find_part(lowest_crystal(targets));
-      if (second_part != first_part) {
-        parent[second_part] = static_cast<std::uint8_t>(first_part);
-        crystals_in_part[first_part] =
-            static_cast<std::uint8_t>(crystals_in_part[first_part] + crystals_in_part[second_part]);
-        edges_in_part[first_part] =
-            static_cast<std::uint8_t>(edges_in_part[first_part] + edges_in_part[second_part]);
-      }
-    }
-    ++edges_in_part[first_part];
-  }
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    if (parent[crystal] == crystal && edges_in_part[crystal] < crystals_in_part[crystal]) {
-      return false;
-    }
   }
   return true;
 }
@@ -291,7 +252,7 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
     run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
   }
   step_sets steps;
-  if (uses(run, cut_ways_in_and_out)) {
+  if (uses(run, cut_forced_steps)) {
     if (!narrow_steps(run.graph, current, unentered, steps)) {
       return false;
     }
@@ -300,14 +261,13 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
   }
   const std::uint64_t walk_state =
       unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
+  // After `step - 1` steps, all but `step` crystals are left.
   const bool remembers =
-      uses(run, cut_failed_states) && std::popcount(unentered) >= remembered_from_unentered;
+      uses(run, cut_failed_states) && run.crystal_count - step >= remembered_from_unentered;
   if (remembers && state.failures.contains(walk_state)) {
     return false;
   }
-  if ((uses(run, cut_distinct_predecessors) &&
-       !has_distinct_predecessors(steps, current, unentered)) ||
-      (uses(run, cut_reach_all) && !reaches_all(steps, current, unentered))) {
+  if (uses(run, cut_reach_all) && !reaches_all(steps, current, unentered)) {
     if (remembers) {
       state.failures.insert(walk_state);
     }
