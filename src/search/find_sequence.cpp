@@ -62,6 +62,15 @@ void build_step_graph(const crystal_ring& ring, step_graph& graph) {
   }
 }
 
+// Position p in cell p: every crystal a chain of its own.
+constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
+  std::array<std::uint8_t, table_cells> chains{};
+  for (std::int32_t position = 0; position < table_cells; ++position) {
+    chains[position] = static_cast<std::uint8_t>(position);
+  }
+  return chains;
+}();
+
 // The steps each crystal may still take: for the current crystal and the
 // unentered ones, the step targets among the unentered crystals.
 using step_sets = std::array<crystal_set, table_cells>;
@@ -89,22 +98,20 @@ void list_steps(const step_graph& graph, crystal_set sources, crystal_set unente
 bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   step_sets& steps) {
   const crystal_set sources = unentered | bit_of(current);
-  list_steps(graph, sources, unentered, steps);
+  steps[current] = graph.successors[current] & unentered;
   if (steps[current] == 0) {
     return false;
   }
-  std::array<crystal_set, table_cells> ways_in{};
+  // Set below for every unentered crystal, the only ones read.
+  std::array<crystal_set, table_cells> ways_in;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   // Forced steps join crystals into chains; each chain's first crystal
-  // knows its last and the last its first.
-  std::array<std::int8_t, table_cells> chain_end{};
+  // knows its last and the last its first. At first each crystal is a chain.
+  auto chain_end = each_crystal_alone;
   crystal_set single_way_in = 0;
   bool dead_end_seen = false;
-  for (crystal_set rest = sources; rest != 0; rest &= rest - 1) {
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
-    chain_end[crystal] = static_cast<std::int8_t>(crystal);
-    if (crystal == current) {
-      continue;
-    }
+    steps[crystal] = graph.successors[crystal] & unentered;
     ways_in[crystal] = graph.predecessors[crystal] & sources;
     if (ways_in[crystal] == 0) {
       return false;
@@ -137,8 +144,8 @@ bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set une
     if (last == from) {
       return false;
     }
-    chain_end[first] = static_cast<std::int8_t>(last);
-    chain_end[last] = static_cast<std::int8_t>(first);
+    chain_end[first] = static_cast<std::uint8_t>(last);
+    chain_end[last] = static_cast<std::uint8_t>(first);
     step_decided |= bit_of(from);
     for (crystal_set dropped = steps[from] & ~bit_of(entered); dropped != 0;
          dropped &= dropped - 1) {
