@@ -69,48 +69,48 @@ int main(int argc, char** argv) {
   }
 
   // Periodic rings: sample, then climb the worst within its period.
-  puzzle_random random(0xFEEDULL);
-  crystal_ring worst;
-  std::uint64_t worst_nodes = 0;
-  for (int sample = 0; sample < periodic_samples; ++sample) {
-    const crystal_ring ring = periodic_puzzle(random, random.between(40, max_crystals));
-    const std::uint64_t nodes = search.nodes_for(ring);
-    if (nodes > worst_nodes) {
-      worst = ring;
-      worst_nodes = nodes;
+  for (int search_index = 0; search_index < 3; ++search_index) {
+    puzzle_random random(0xFEEDULL + static_cast<std::uint64_t>(search_index));
+    crystal_ring worst;
+    std::uint64_t worst_nodes = 0;
+    for (int sample = 0; sample < periodic_samples; ++sample) {
+      const crystal_ring ring = periodic_puzzle(random, random.between(40, max_crystals));
+      const std::uint64_t nodes = search.nodes_for(ring);
+      if (nodes > worst_nodes) {
+        worst = ring;
+        worst_nodes = nodes;
+      }
     }
+    std::int32_t period = 1;
+    while (period < worst.crystal_count) {
+      bool repeats = true;
+      for (std::int32_t position = period + 1; position <= worst.crystal_count; ++position) {
+        repeats =
+            repeats && worst.crystal_values[position] == worst.crystal_values[position - period];
+      }
+      if (repeats) {
+        break;
+      }
+      ++period;
+    }
+    std::uint64_t nodes = 0;
+    const crystal_ring hardest = search.climb(
+        worst, rounds,
+        [&random, period](crystal_ring ring) {
+          const std::int32_t count = ring.crystal_count;
+          const std::int32_t offset = random.between(1, period);
+          const std::int32_t value = random.between(-count, count);
+          for (std::int32_t position = offset; position <= count; position += period) {
+            ring.crystal_values[position] = value;
+          }
+          return ring;
+        },
+        nodes);
+    // Then break its symmetry one value at a time.
+    const crystal_ring broken = search.climb(
+        hardest, rounds,
+        [&random](const crystal_ring& ring) { return spoiled_puzzle(random, ring); }, nodes);
+    print(broken, nodes);
   }
-  print(worst, worst_nodes);
-  std::int32_t period = 1;
-  while (period < worst.crystal_count) {
-    bool repeats = true;
-    for (std::int32_t position = period + 1; position <= worst.crystal_count; ++position) {
-      repeats =
-          repeats && worst.crystal_values[position] == worst.crystal_values[position - period];
-    }
-    if (repeats) {
-      break;
-    }
-    ++period;
-  }
-  std::uint64_t nodes = 0;
-  const crystal_ring hardest = search.climb(
-      worst, rounds,
-      [&random, period](crystal_ring ring) {
-        const std::int32_t count = ring.crystal_count;
-        const std::int32_t offset = random.between(1, period);
-        const std::int32_t value = random.between(-count, count);
-        for (std::int32_t position = offset; position <= count; position += period) {
-          ring.crystal_values[position] = value;
-        }
-        return ring;
-      },
-      nodes);
-  print(hardest, nodes);
-  // Then break its symmetry one value at a time.
-  const crystal_ring broken = search.climb(
-      hardest, rounds, [&random](const crystal_ring& ring) { return spoiled_puzzle(random, ring); },
-      nodes);
-  print(broken, nodes);
   return 0;
 }

@@ -157,7 +157,6 @@ void register_all() {
   const cut_choice cut_choices[] = {
       {"all_cuts", cut_all},
       {"no_forced_steps", cut_all & ~cut_forced_steps},
-      {"no_reach_all", cut_all & ~cut_reach_all},
       {"no_symmetric_starts", cut_all & ~cut_symmetric_starts},
       {"no_failed_states", cut_all & ~cut_failed_states},
   };

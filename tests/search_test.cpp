@@ -225,9 +225,8 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
 }
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
-  const unsigned cut_sets[] = {cut_all & ~cut_forced_steps, cut_all & ~cut_reach_all,
-                               cut_all & ~cut_symmetric_starts, cut_all & ~cut_failed_states,
-                               cut_none};
+  const unsigned cut_sets[] = {cut_all & ~cut_forced_steps, cut_all & ~cut_symmetric_starts,
+                               cut_all & ~cut_failed_states, cut_none};
   constexpr std::uint64_t first_seed = 4900;
   for (std::int32_t count = 32; count <= max_crystals; ++count) {
     for (std::uint64_t seed = first_seed; seed < first_seed + 3; ++seed) {

@@ -163,22 +163,6 @@ bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set une
   return true;
 }
 
-// Every unentered crystal must be reachable from the current one through
-// unentered crystals. (Also asking that the strongly connected parts form one
-// chain cut a few more branches but cost more time than it saved.)
-bool reaches_all(const step_sets& steps, std::int32_t current, crystal_set unentered) {
-  crystal_set reached = steps[current];
-  crystal_set frontier = reached;
-  while (frontier != 0) {
-    const std::int32_t crystal = lowest_crystal(frontier);
-    frontier &= frontier - 1;
-    const crystal_set fresh = steps[crystal] & ~reached;
-    reached |= fresh;
-    frontier |= fresh;
-  }
-  return reached == unentered;
-}
-
 // Start crystals that a rotation or a mirror image of the ring maps onto an
 // earlier start crystal. Such a map takes every crystal's two steps onto the
 // image crystal's two steps, so it maps walks onto walks: once the earlier
@@ -272,12 +256,6 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
   const bool remembers =
       uses(run, cut_failed_states) && run.crystal_count - step >= remembered_from_unentered;
   if (remembers && state.failures.contains(walk_state)) {
-    return false;
-  }
-  if (uses(run, cut_reach_all) && !reaches_all(steps, current, unentered)) {
-    if (remembers) {
-      state.failures.insert(walk_state);
-    }
     return false;
   }
   const std::int32_t backward = run.graph.backward_target[current];

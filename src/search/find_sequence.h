@@ -16,10 +16,9 @@ namespace crystal {
 enum search_cut : unsigned {
   cut_none = 0,
   cut_forced_steps = 1U << 0,      // single ways in forced, no loops, one crystal without a way out
-  cut_reach_all = 1U << 1,         // every unentered crystal reachable from the current one
-  cut_symmetric_starts = 1U << 2,  // a start that a turn or mirror of the ring makes an earlier one
-  cut_failed_states = 1U << 3,     // a state that failed once is not explored again
-  cut_all = (1U << 4) - 1,
+  cut_symmetric_starts = 1U << 1,  // a start that a turn or mirror of the ring makes an earlier one
+  cut_failed_states = 1U << 2,     // a state that failed once is not explored again
+  cut_all = (1U << 3) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that
