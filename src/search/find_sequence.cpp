@@ -83,84 +83,138 @@ void list_steps(const step_graph& graph, crystal_set sources, crystal_set unente
   }
 }
 
-// Lists the steps and narrows them to what every walk must do. Each
-// unentered crystal needs a way in from another unentered crystal or from
-// the current one. A crystal with a single way in must be entered by that
-// step, so the crystal it comes from takes no other step, which may leave
-// another crystal a single way in, and so on. Forced steps that close a loop
-// cannot all be in one walk. Only the last crystal of a walk may lack a way
-// out. Returns false when no walk can enter every unentered crystal.
+// What every walk from the current crystal through the unentered ones must
+// do. Each unentered crystal needs a way in from another unentered crystal
+// or from the current one. A crystal with a single way in must be entered
+// by that step, so the crystal it comes from takes no other step, which may
+// leave another crystal a single way in, and so on. Forced steps that close
+// a loop cannot all be in one walk. Only the last crystal of a walk may lack
+// a way out.
 //
 // Once steps are narrowed, every unentered crystal can also have a
 // predecessor of its own: each has two ways in or one forced step in, and a
 // group of crystals with too few predecessors between them would need one
 // with a single way in that is not forced.
-bool narrow_steps(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  step_sets& steps) {
-  const crystal_set sources = unentered | bit_of(current);
-  steps[current] = graph.successors[current] & unentered;
-  if (steps[current] == 0) {
-    return false;
-  }
-  // Set below for every unentered crystal, the only ones read.
-  std::array<crystal_set, table_cells> ways_in;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+//
+// A step of the walk keeps all of this true for the walk that is left, so
+// each step updates its parent's copy instead of starting again.
+struct walk_constraints {
+  step_sets steps;                               // for the current and unentered crystals
+  std::array<crystal_set, table_cells> ways_in;  // for the unentered crystals
   // Forced steps join crystals into chains; each chain's first crystal
-  // knows its last and the last its first. At first each crystal is a chain.
-  auto chain_end = each_crystal_alone;
-  crystal_set single_way_in = 0;
-  bool dead_end_seen = false;
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    steps[crystal] = graph.successors[crystal] & unentered;
-    ways_in[crystal] = graph.predecessors[crystal] & sources;
-    if (ways_in[crystal] == 0) {
-      return false;
-    }
-    if (holds_one(ways_in[crystal])) {
-      single_way_in |= bit_of(crystal);
-    }
-    if (steps[crystal] == 0) {
-      if (dead_end_seen) {
-        return false;
-      }
-      dead_end_seen = true;
-    }
-  }
-  crystal_set step_decided = 0;
+  // knows its last and the last its first.
+  std::array<std::uint8_t, table_cells> chain_end;
+  crystal_set step_decided;  // crystals whose step is forced
+  crystal_set dead_ends;     // unentered crystals without a way out
+};
+
+// Takes forced steps until none is left; false when they contradict.
+bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
   while (single_way_in != 0) {
     const std::int32_t entered = lowest_crystal(single_way_in);
     single_way_in &= single_way_in - 1;
-    const std::int32_t from = lowest_crystal(ways_in[entered]);
-    if ((step_decided & bit_of(from)) != 0) {
-      if (steps[from] != bit_of(entered)) {
+    const std::int32_t from = lowest_crystal(walk.ways_in[entered]);
+    if ((walk.step_decided & bit_of(from)) != 0) {
+      if (walk.steps[from] != bit_of(entered)) {
         return false;  // one crystal, two crystals to enter next
       }
       continue;
     }
     // `from` ends a chain and `entered` starts one: joining them must not
     // close a loop.
-    const std::int32_t first = chain_end[from];
-    const std::int32_t last = chain_end[entered];
+    const std::int32_t first = walk.chain_end[from];
+    const std::int32_t last = walk.chain_end[entered];
     if (last == from) {
       return false;
     }
-    chain_end[first] = static_cast<std::uint8_t>(last);
-    chain_end[last] = static_cast<std::uint8_t>(first);
-    step_decided |= bit_of(from);
-    for (crystal_set dropped = steps[from] & ~bit_of(entered); dropped != 0;
+    walk.chain_end[first] = static_cast<std::uint8_t>(last);
+    walk.chain_end[last] = static_cast<std::uint8_t>(first);
+    walk.step_decided |= bit_of(from);
+    for (crystal_set dropped = walk.steps[from] & ~bit_of(entered); dropped != 0;
          dropped &= dropped - 1) {
       const std::int32_t target = lowest_crystal(dropped);
-      ways_in[target] &= ~bit_of(from);
-      if (ways_in[target] == 0) {
+      walk.ways_in[target] &= ~bit_of(from);
+      if (walk.ways_in[target] == 0) {
         return false;
       }
-      if (holds_one(ways_in[target])) {
+      if (holds_one(walk.ways_in[target])) {
         single_way_in |= bit_of(target);
       }
     }
-    steps[from] = bit_of(entered);
+    walk.steps[from] = bit_of(entered);
   }
   return true;
+}
+
+// The constraints for a walk that stands on `start` with every other
+// crystal unentered; false when no such walk can be complete.
+bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set unentered,
+                     walk_constraints& walk) {
+  const crystal_set sources = unentered | bit_of(start);
+  walk.steps[start] = graph.successors[start] & unentered;
+  walk.chain_end = each_crystal_alone;
+  walk.step_decided = 0;
+  walk.dead_ends = 0;
+  crystal_set single_way_in = 0;
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    walk.steps[crystal] = graph.successors[crystal] & unentered;
+    walk.ways_in[crystal] = graph.predecessors[crystal] & sources;
+    if (walk.ways_in[crystal] == 0) {
+      return false;
+    }
+    if (holds_one(walk.ways_in[crystal])) {
+      single_way_in |= bit_of(crystal);
+    }
+    if (walk.steps[crystal] == 0) {
+      walk.dead_ends |= bit_of(crystal);
+    }
+  }
+  return walk.steps[start] != 0 && (walk.dead_ends & (walk.dead_ends - 1)) == 0 &&
+         force_single_ways_in(walk, single_way_in);
+}
+
+// The constraints after the step from `left` to `entered`, given those
+// before it (`walk`, updated in place); false when the walk cannot be
+// completed. `unentered` is what is left after the step.
+bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t entered,
+                    crystal_set unentered) {
+  if (unentered == 0) {
+    return true;  // the walk is complete
+  }
+  crystal_set single_way_in = 0;
+  // The crystal left behind is no way in any more.
+  for (crystal_set lost = walk.steps[left] & ~bit_of(entered); lost != 0; lost &= lost - 1) {
+    const std::int32_t target = lowest_crystal(lost);
+    walk.ways_in[target] &= ~bit_of(left);
+    if (walk.ways_in[target] == 0) {
+      return false;
+    }
+    if (holds_one(walk.ways_in[target])) {
+      single_way_in |= bit_of(target);
+    }
+  }
+  // The crystal entered is no step target any more.
+  walk.dead_ends &= ~bit_of(entered);
+  for (crystal_set from = walk.ways_in[entered] & unentered; from != 0; from &= from - 1) {
+    const std::int32_t crystal = lowest_crystal(from);
+    walk.steps[crystal] &= ~bit_of(entered);
+    if (walk.steps[crystal] == 0) {
+      walk.dead_ends |= bit_of(crystal);
+    }
+  }
+  if (walk.steps[entered] == 0 || (walk.dead_ends & (walk.dead_ends - 1)) != 0) {
+    return false;
+  }
+  // A forced step from the crystal left hands its chain on to the crystal
+  // entered, which now starts it.
+  if ((walk.step_decided & bit_of(left)) != 0) {
+    const std::int32_t last = walk.chain_end[left];
+    walk.chain_end[entered] = static_cast<std::uint8_t>(last);
+    walk.chain_end[last] = static_cast<std::uint8_t>(entered);
+    walk.step_decided &= ~bit_of(left);
+  }
+  return force_single_ways_in(walk, single_way_in);
 }
 
 // Start crystals that a rotation or a mirror image of the ring maps onto an
@@ -233,7 +287,10 @@ bool uses(const search_run& run, search_cut cut) {
 
 // Extends the walk that stands on `current` after `step - 1` steps so that it
 // enters every crystal of `unentered`, trying backward before forward.
-bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, std::int32_t step) {
+// `walk` holds the constraints on the rest of the walk (with the forced-step
+// cut) or just the steps.
+bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t current,
+                 crystal_set unentered, std::int32_t step) {
   if (unentered == 0) {
     return true;
   }
@@ -241,14 +298,6 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
   ++state.nodes_visited;
   if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
     run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
-  }
-  step_sets steps;
-  if (uses(run, cut_forced_steps)) {
-    if (!narrow_steps(run.graph, current, unentered, steps)) {
-      return false;
-    }
-  } else {
-    list_steps(run.graph, unentered | bit_of(current), unentered, steps);
   }
   const std::uint64_t walk_state =
       unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
@@ -258,6 +307,7 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
   if (remembers && state.failures.contains(walk_state)) {
     return false;
   }
+  const bool forces = uses(run, cut_forced_steps);
   const std::int32_t backward = run.graph.backward_target[current];
   const std::int32_t forward = run.graph.forward_target[current];
   for (const std::int32_t direction : {-1, +1}) {
@@ -266,12 +316,22 @@ bool extend_walk(search_run& run, std::int32_t current, crystal_set unentered, s
     if (direction > 0 && target == backward) {
       break;
     }
-    if ((steps[current] & bit_of(target)) == 0) {
+    if ((walk.steps[current] & bit_of(target)) == 0) {
       continue;
+    }
+    const crystal_set left = unentered & ~bit_of(target);
+    walk_constraints next;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    if (forces) {
+      next = walk;
+      if (!constrain_step(next, current, target, left)) {
+        continue;
+      }
+    } else {
+      list_steps(run.graph, unentered, left, next.steps);
     }
     state.direction_pattern[step] = direction;
     state.visit_sequence[step + 1] = target;
-    if (extend_walk(run, target, unentered & ~bit_of(target), step + 1)) {
+    if (extend_walk(run, next, target, left, step + 1)) {
       return true;
     }
   }
@@ -307,7 +367,16 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     }
     search_run run{graph, state, options, count, start};
     state.visit_sequence[1] = start;
-    if (extend_walk(run, start, all_crystals & ~bit_of(start), 1)) {
+    const crystal_set unentered = all_crystals & ~bit_of(start);
+    walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    if ((options.cuts & cut_forced_steps) != 0) {
+      if (!constrain_start(graph, start, unentered, walk)) {
+        continue;
+      }
+    } else {
+      list_steps(graph, all_crystals, unentered, walk.steps);
+    }
+    if (extend_walk(run, walk, start, unentered, 1)) {
       return true;
     }
   }
