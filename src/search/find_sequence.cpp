@@ -23,9 +23,13 @@ std::int32_t lowest_crystal(crystal_set crystals) {
   return std::countr_zero(crystals) + 1;
 }
 
-// Without a population-count instruction std::has_single_bit is a call.
+// Without a population-count instruction std::popcount is a call.
+constexpr bool holds_several(crystal_set crystals) {
+  return (crystals & (crystals - 1)) != 0;
+}
+
 constexpr bool holds_one(crystal_set crystals) {
-  return crystals != 0 && (crystals & (crystals - 1)) == 0;
+  return crystals != 0 && !holds_several(crystals);
 }
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
@@ -170,7 +174,7 @@ bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set un
       walk.dead_ends |= bit_of(crystal);
     }
   }
-  return walk.steps[start] != 0 && (walk.dead_ends & (walk.dead_ends - 1)) == 0 &&
+  return walk.steps[start] != 0 && !holds_several(walk.dead_ends) &&
          force_single_ways_in(walk, single_way_in);
 }
 
@@ -203,7 +207,7 @@ bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t ente
       walk.dead_ends |= bit_of(crystal);
     }
   }
-  if (walk.steps[entered] == 0 || (walk.dead_ends & (walk.dead_ends - 1)) != 0) {
+  if (walk.steps[entered] == 0 || holds_several(walk.dead_ends)) {
     return false;
   }
   // A forced step from the crystal left hands its chain on to the crystal
