@@ -104,6 +104,9 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
     benchmark::DoNotOptimize(found);
   }
   bench_state.counters["nodes"] = static_cast<double>(state.nodes_visited);
+  bench_state.counters["questions"] = static_cast<double>(state.completion.questions);
+  bench_state.counters["ends_tried"] = static_cast<double>(state.completion.ends_tried);
+  bench_state.counters["cycle_nodes"] = static_cast<double>(state.completion.cycle_nodes);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 

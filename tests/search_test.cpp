@@ -117,9 +117,11 @@ class find_sequence_test : public ::testing::Test {
   search_state state;
 
   // The walk found, or an empty list when there is none; checks any walk found.
-  std::vector<std::int32_t> first_walk(const crystal_ring& ring, unsigned cuts = cut_all) {
+  std::vector<std::int32_t> first_walk(const crystal_ring& ring, unsigned cuts = cut_all,
+                                       std::uint64_t check_after_nodes = 64) {
     search_options options;
     options.cuts = cuts;
+    options.check_after_nodes = check_after_nodes;
     if (!find_sequence(ring, state, options)) {
       return {};
     }
@@ -224,9 +226,81 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
   }
 }
 
-TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
-  const unsigned cut_sets[] = {cut_all & ~cut_forced_steps, cut_all & ~cut_symmetric_starts,
-                               cut_all & ~cut_failed_states, cut_none};
+TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_ring_of_six_and_seven) {
+  // Every value from 0 to N-1: every pair of steps a crystal can have.
+  for (std::int32_t count = 6; count <= 7; ++count) {
+    std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
+    for (;;) {
+      const crystal_ring ring = ring_of(values);
+      crystal_table plain_walk{};
+      const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
+                                                     ? walk_of(plain_walk, count)
+                                                     : std::vector<std::int32_t>{};
+      ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
+      // Every state asked about, so that the completion check decides each step.
+      ASSERT_EQ(first_walk(ring, cut_all, 0), expected) << testing::puzzle_text(ring);
+      std::size_t digit = 0;
+      while (digit < values.size() && values[digit] == count - 1) {
+        values[digit++] = 0;
+      }
+      if (digit == values.size()) {
+        break;
+      }
+      ++values[digit];
+    }
+  }
+}
+
+// Rings of the kinds that defeat local reasoning, with and without a walk:
+// pieces with no step between them, a small closed cycle beside the rest,
+// sinks, and near-symmetric rings.
+std::vector<crystal_ring> adversarial_rings(std::int32_t count, std::uint64_t seed) {
+  puzzle_random random(seed);
+  std::vector<crystal_ring> rings;
+  // A planted walk whose crystals all step by multiples of a divisor: the
+  // ring falls apart unless the walk itself joins the pieces.
+  crystal_ring apart = planted_puzzle(random, count);
+  for (std::int32_t position = 1; position <= count; ++position) {
+    if (random.between(0, 1) == 0) {
+      apart.crystal_values[position] = 3 * random.between(-count / 3, count / 3);
+    }
+  }
+  rings.push_back(apart);
+  // Three crystals showing N/3 (or four showing N/4) that only reach each
+  // other, beside a planted ring.
+  crystal_ring closed_cycle = planted_puzzle(random, count);
+  const std::int32_t parts = count % 3 == 0 ? 3 : 4;
+  for (std::int32_t member = 0; member < parts; ++member) {
+    closed_cycle.crystal_values[1 + member * (count / parts)] = count / parts;
+  }
+  rings.push_back(closed_cycle);
+  // Sinks: a few crystals that lead back only among themselves.
+  crystal_ring sinks = planted_puzzle(random, count);
+  const std::int32_t sink = random.between(1, count);
+  sinks.crystal_values[sink] = 0;
+  sinks.crystal_values[(sink % count) + 1] = 1;
+  rings.push_back(sinks);
+  // A repeated block with one or two values broken.
+  crystal_ring broken = testing::periodic_puzzle(random, count);
+  for (std::int32_t changes = random.between(1, 2); changes > 0; --changes) {
+    broken = testing::spoiled_puzzle(random, broken);
+  }
+  rings.push_back(broken);
+  return rings;
+}
+
+TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
+  const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
+                               cut_all & ~cut_symmetric_starts,
+                               cut_all & ~cut_failed_states,
+                               cut_all & ~cut_walk_structure,
+                               cut_all & ~cut_completion_check,
+                               cut_completion_check,
+                               cut_walk_structure | cut_completion_check};
+  int with_walk = 0;
+  int without_walk = 0;
+  // Large rings where a walk is planted, and adversarial ones small enough
+  // for the search without cuts.
   constexpr std::uint64_t first_seed = 4900;
   for (std::int32_t count = 32; count <= max_crystals; ++count) {
     for (std::uint64_t seed = first_seed; seed < first_seed + 3; ++seed) {
@@ -240,6 +314,22 @@ TEST_F(find_sequence_test, cuts_never_change_the_walk_found_on_large_rings) {
       }
     }
   }
+  for (std::int32_t count = 9; count <= 18; ++count) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+      for (const crystal_ring& ring : adversarial_rings(count, seed * 1000 + count)) {
+        const std::vector<std::int32_t> walk = first_walk(ring, cut_none);
+        (walk.empty() ? without_walk : with_walk) += 1;
+        for (const unsigned cuts : cut_sets) {
+          ASSERT_EQ(first_walk(ring, cuts), walk)
+              << "cuts " << cuts << ": " << testing::puzzle_text(ring);
+          ASSERT_EQ(first_walk(ring, cuts, 0), walk)
+              << "cuts " << cuts << ", every state checked: " << testing::puzzle_text(ring);
+        }
+      }
+    }
+  }
+  EXPECT_GT(with_walk, 50);
+  EXPECT_GT(without_walk, 50);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "completion_check.h"
 #include "crystal_ring.h"
 #include "failed_states.h"
 
@@ -18,7 +19,9 @@ enum search_cut : unsigned {
   cut_forced_steps = 1U << 0,      // single ways in forced, no loops, one crystal without a way out
   cut_symmetric_starts = 1U << 1,  // a start that a turn or mirror of the ring makes an earlier one
   cut_failed_states = 1U << 2,     // a state that failed once is not explored again
-  cut_all = (1U << 3) - 1,
+  cut_walk_structure = 1U << 3,    // starts outside the first strongly connected part
+  cut_completion_check = 1U << 4,  // states that no order of steps can complete
+  cut_all = (1U << 5) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that
@@ -36,10 +39,16 @@ struct search_state {
   crystal_table direction_pattern{};
   failed_states failures;
   std::uint64_t nodes_visited = 0;  // walk prefixes explored by the last search
+  completion_work completion{};     // what the completion check did in the last search
 };
 
 struct search_options {
   unsigned cuts = cut_all;
+  // The completion check costs microseconds, and most searches are over in
+  // fewer steps than that: it starts once a search has explored this many
+  // walk prefixes, and pauses for as many after each state it finds can be
+  // completed. Tests set 0 to check every state.
+  std::uint64_t check_after_nodes = 128;
   search_progress progress{};
 };
 

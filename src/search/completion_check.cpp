@@ -1,0 +1,374 @@
+// The completion check: for each possible last crystal, forcing both ways
+// with loop removal, then the two ways of each alternating cycle with
+// parity. All sets are 64-bit words; nothing is allocated.
+#include "completion_check.h"
+
+#include <array>
+#include <cassert>
+
+#include "walk_structure.h"
+
+namespace crystal {
+namespace {
+
+using chain_ends = std::array<std::uint8_t, table_cells>;
+
+// Steps taken so far join crystals into chains: each chain's first crystal
+// knows its last and the last its first. The closing step from the last
+// crystal back to the current one is taken from the outset, so the walk is
+// complete when the steps close one loop through every crystal.
+struct chains {
+  chain_ends end{};
+  std::int32_t steps_left = 0;  // steps still to take, the closing one aside
+
+  // Takes the step from `from` (the last of its chain) into `into` (the
+  // first of its own). False when that closes a loop while steps are left.
+  bool join(std::int32_t from, std::int32_t into) {
+    --steps_left;
+    const std::int32_t first = end[from];
+    const std::int32_t last = end[into];
+    if (last == from) {
+      return steps_left == 0;
+    }
+    end[first] = static_cast<std::uint8_t>(last);
+    end[last] = static_cast<std::uint8_t>(first);
+    return true;
+  }
+};
+
+// The choices with the last crystal fixed.
+struct end_fixed_choices {
+  std::array<crystal_set, table_cells> steps{};    // for crystals still to step
+  std::array<crystal_set, table_cells> ways_in{};  // for crystals still to be entered
+  crystal_set still_to_step = 0;
+  crystal_set still_to_enter = 0;
+  crystal_set steps_changed = 0;
+  crystal_set ways_in_changed = 0;
+  chains taken;
+  // Until the last crystal is fixed, a crystal with a single step left may
+  // be the last one and take none.
+  bool last_known = false;
+  crystal_set no_step_left = 0;
+
+  bool take(std::int32_t from, std::int32_t into) {
+    still_to_step &= ~bit_of(from);
+    still_to_enter &= ~bit_of(into);
+    for (crystal_set other = steps[from] & ~bit_of(into); other != 0; other &= other - 1) {
+      const std::int32_t target = lowest_crystal(other);
+      ways_in[target] &= ~bit_of(from);
+      ways_in_changed |= bit_of(target);
+    }
+    for (crystal_set other = ways_in[into] & ~bit_of(from); other != 0; other &= other - 1) {
+      const std::int32_t source = lowest_crystal(other);
+      steps[source] &= ~bit_of(into);
+      steps_changed |= bit_of(source);
+    }
+    steps[from] = bit_of(into);
+    ways_in[into] = bit_of(from);
+    const std::int32_t last = taken.end[into];
+    if (!taken.join(from, into)) {
+      return false;
+    }
+    drop_loop_step(last);
+    return true;
+  }
+
+  // The last crystal of a chain may not step back to its first while other
+  // steps are left: that would close a loop.
+  void drop_loop_step(std::int32_t last) {
+    const std::int32_t first = taken.end[last];
+    if ((steps[last] & bit_of(first)) != 0 && taken.steps_left > 1) {
+      steps[last] &= ~bit_of(first);
+      ways_in[first] &= ~bit_of(last);
+      steps_changed |= bit_of(last);
+      ways_in_changed |= bit_of(first);
+    }
+  }
+
+  // Takes every forced step; false on a contradiction.
+  bool force() {
+    while ((steps_changed | ways_in_changed) != 0) {
+      crystal_set sources = steps_changed & still_to_step;
+      steps_changed = 0;
+      for (; sources != 0; sources &= sources - 1) {
+        const std::int32_t source = lowest_crystal(sources);
+        if ((still_to_step & bit_of(source)) == 0) {
+          continue;
+        }
+        if (steps[source] == 0) {
+          // Only the last crystal may take no step.
+          if (last_known || holds_several(no_step_left |= bit_of(source))) {
+            return false;
+          }
+          continue;
+        }
+        if (last_known && holds_one(steps[source]) &&
+            !take(source, lowest_crystal(steps[source]))) {
+          return false;
+        }
+      }
+      crystal_set targets = ways_in_changed & still_to_enter;
+      ways_in_changed = 0;
+      for (; targets != 0; targets &= targets - 1) {
+        const std::int32_t target = lowest_crystal(targets);
+        if ((still_to_enter & bit_of(target)) == 0) {
+          continue;
+        }
+        if (ways_in[target] == 0) {
+          return false;
+        }
+        if (holds_one(ways_in[target]) && !take(lowest_crystal(ways_in[target]), target)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+};
+
+// An alternating cycle: its crystals to step, and for each the step taken in
+// one way round (`one_way`) and in the other (`other_way`).
+struct alternating_cycles {
+  std::array<crystal_set, table_cells> members{};
+  std::array<std::int32_t, table_cells> sizes{};
+  std::int32_t count = 0;
+  crystal_table one_way{};
+  crystal_table other_way{};
+};
+
+void find_alternating_cycles(const end_fixed_choices& choices, alternating_cycles& cycles) {
+  for (crystal_set rest = choices.still_to_step; rest != 0;) {
+    const std::int32_t first = lowest_crystal(rest);
+    crystal_set members = 0;
+    std::int32_t size = 0;
+    std::int32_t source = first;
+    std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
+    do {
+      assert(holds_several(choices.steps[source]));
+      const std::int32_t entered_one_way =
+          lowest_crystal(choices.steps[source] & ~bit_of(entered_other_way));
+      cycles.one_way[source] = entered_one_way;
+      cycles.other_way[source] = entered_other_way;
+      members |= bit_of(source);
+      ++size;
+      source = lowest_crystal(choices.ways_in[entered_one_way] & ~bit_of(source));
+      entered_other_way = entered_one_way;
+    } while (source != first);
+    rest &= ~members;
+    cycles.members[cycles.count] = members;
+    cycles.sizes[cycles.count] = size;
+    ++cycles.count;
+  }
+}
+
+struct cycle_search {
+  const alternating_cycles& cycles;
+  completion_work& work;
+
+  // Takes one way round cycle `index`; false when that closes a loop early.
+  bool take_way(chains& taken, std::int32_t index, bool one_way) const {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Loops closed when every open cycle is taken one way round.
+  std::int32_t loops_one_way(chains taken, crystal_set open) const {
+    std::int32_t loops = 0;
+    for (; open != 0; open &= open - 1) {
+      const std::int32_t index = std::countr_zero(open);
+      for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+        const std::int32_t source = lowest_crystal(rest);
+        const std::int32_t into = cycles.one_way[source];
+        const std::int32_t first = taken.end[source];
+        const std::int32_t last = taken.end[into];
+        if (last == source) {
+          ++loops;
+        } else {
+          taken.end[first] = static_cast<std::uint8_t>(last);
+          taken.end[last] = static_cast<std::uint8_t>(first);
+        }
+      }
+    }
+    return loops;
+  }
+
+  // Whether the open cycles (bit i: cycle i) can be taken so that the steps
+  // close one loop through every crystal.
+  bool complete(chains taken, crystal_set open) const {
+    ++work.cycle_nodes;
+    // Take every cycle that only one way round leaves open.
+    for (bool forced = true; forced && open != 0;) {
+      forced = false;
+      for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+        const std::int32_t index = std::countr_zero(rest);
+        chains one = taken;
+        chains other = taken;
+        const bool one_fits = take_way(one, index, true);
+        const bool other_fits = take_way(other, index, false);
+        if (!one_fits && !other_fits) {
+          return false;
+        }
+        if (one_fits != other_fits) {
+          taken = one_fits ? one : other;
+          open &= ~(crystal_set{1} << index);
+          forced = true;
+        }
+      }
+    }
+    if (open == 0) {
+      return true;  // no loop closed early, so the last step closed the one loop
+    }
+    // Parity: only cycles with an even number of steps change it.
+    crystal_set even = 0;
+    crystal_set widest = 0;
+    std::int32_t widest_size = 0;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      const crystal_set cycle_bit = crystal_set{1} << index;
+      if (cycles.sizes[index] % 2 == 0) {
+        even |= cycle_bit;
+      }
+      if (cycles.sizes[index] > widest_size) {
+        widest_size = cycles.sizes[index];
+        widest = cycle_bit;
+      }
+    }
+    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+    if (even == 0) {
+      if (!one_way_parity_right) {
+        return false;
+      }
+    } else if (!holds_several(even)) {
+      // The one even cycle left must keep the parity right.
+      const std::int32_t index = std::countr_zero(even);
+      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
+    }
+    const std::int32_t index = std::countr_zero(widest);
+    for (const bool one_way : {true, false}) {
+      chains next = taken;
+      if (take_way(next, index, one_way) && complete(next, open & ~widest)) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// The choices before the last crystal is known: every crystal still to be
+// entered is entered from one of the others, and no loop is closed (the
+// closing step comes with the last crystal).
+bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                        end_fixed_choices& choices) {
+  const crystal_set stepping = unentered | bit_of(current);
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    choices.steps[source] = graph.successors[source] & unentered;
+  }
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t target = lowest_crystal(rest);
+    choices.ways_in[target] = graph.predecessors[target] & stepping;
+  }
+  choices.still_to_step = stepping;
+  choices.still_to_enter = unentered;
+  choices.steps_changed = stepping;
+  choices.ways_in_changed = unentered;
+  for (std::int32_t crystal = 0; crystal < table_cells; ++crystal) {
+    choices.taken.end[crystal] = static_cast<std::uint8_t>(crystal);
+  }
+  // Every loop is one too many until the closing step is known.
+  choices.taken.steps_left = table_cells;
+  return choices.force();
+}
+
+// Goes on from the choices for any last crystal (`choices`, a copy) with
+// `last` fixed: it takes no step, and the closing step leads from it back to
+// the current crystal.
+bool complete_with_last(end_fixed_choices choices, std::int32_t current, std::int32_t last,
+                        crystal_set single_step, completion_work& work) {
+  ++work.ends_tried;
+  choices.last_known = true;
+  choices.still_to_step &= ~bit_of(last);
+  for (crystal_set lost = choices.steps[last]; lost != 0; lost &= lost - 1) {
+    const std::int32_t target = lowest_crystal(lost);
+    choices.ways_in[target] &= ~bit_of(last);
+    choices.ways_in_changed |= bit_of(target);
+  }
+  choices.steps[last] = 0;
+  // Crystals with a single step left could have been the last one; now they
+  // must take it.
+  choices.steps_changed = single_step & choices.still_to_step;
+  choices.taken.steps_left = std::popcount(choices.still_to_step) + 1;
+  const std::int32_t last_of_walk = choices.taken.end[current];
+  if (!choices.taken.join(last, current)) {
+    return false;
+  }
+  if (choices.taken.steps_left == 0) {
+    return true;  // the forced steps already make the whole walk
+  }
+  choices.drop_loop_step(last_of_walk);
+  if (!choices.force()) {
+    return false;
+  }
+  if (choices.still_to_step == 0) {
+    return true;
+  }
+  alternating_cycles cycles;
+  find_alternating_cycles(choices, cycles);
+  const cycle_search search{cycles, work};
+  return search.complete(choices.taken, first_crystals(cycles.count));
+}
+
+}  // namespace
+
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  completion_work& work) {
+  ++work.questions;
+  if (unentered == 0) {
+    return true;
+  }
+  crystal_set last_part = 0;
+  if (!parts_form_chain(graph, current, unentered, last_part)) {
+    return false;
+  }
+  // A crystal with no step into the others can only come last.
+  crystal_set dead_ends = 0;
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if ((graph.successors[crystal] & unentered) == 0) {
+      dead_ends |= bit_of(crystal);
+    }
+  }
+  if (holds_several(dead_ends)) {
+    return false;
+  }
+  end_fixed_choices any_last;
+  if (!constrain_any_last(graph, current, unentered, any_last)) {
+    return false;
+  }
+  // The last crystal takes no step: it cannot be one whose step is forced.
+  crystal_set possible_last = dead_ends != 0 ? dead_ends & last_part : last_part;
+  crystal_set single_step = 0;
+  for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if (holds_one(any_last.steps[crystal])) {
+      single_step |= bit_of(crystal);
+    }
+  }
+  possible_last &= any_last.still_to_step;
+  if (any_last.no_step_left != 0) {
+    possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
+  }
+  for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
+    if (complete_with_last(any_last, current, lowest_crystal(rest), single_step, work)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace crystal

@@ -1,0 +1,33 @@
+// Sets of crystals as single 64-bit words: bit p-1 stands for the crystal at
+// position p, so every set of a ring of up to 49 crystals fits one word.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace crystal {
+
+using crystal_set = std::uint64_t;
+
+constexpr crystal_set bit_of(std::int32_t position) {
+  return crystal_set{1} << (position - 1);
+}
+
+constexpr crystal_set first_crystals(std::int32_t crystal_count) {
+  return crystal_count >= 64 ? ~crystal_set{0} : (crystal_set{1} << crystal_count) - 1;
+}
+
+inline std::int32_t lowest_crystal(crystal_set crystals) {
+  return std::countr_zero(crystals) + 1;
+}
+
+// Without a population-count instruction std::popcount is a call.
+constexpr bool holds_several(crystal_set crystals) {
+  return (crystals & (crystals - 1)) != 0;
+}
+
+constexpr bool holds_one(crystal_set crystals) {
+  return crystals != 0 && !holds_several(crystals);
+}
+
+}  // namespace crystal

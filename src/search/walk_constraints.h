@@ -1,0 +1,53 @@
+// Forced steps: what every walk from the current crystal through the
+// unentered ones must do, kept up to date step by step.
+//
+// Why it never drops a complete walk: each unentered crystal needs a way in
+// from another unentered crystal or from the current one. A crystal with a
+// single way in must be entered by that step, so the crystal it comes from
+// takes no other step, which may leave another crystal a single way in, and
+// so on. Forced steps that close a loop, or one crystal that must enter two,
+// cannot all be in one walk. Only the last crystal of a walk may lack a way
+// out, so two such crystals end the branch.
+//
+// Once steps are narrowed, every unentered crystal can also have a
+// predecessor of its own: each has two ways in or one forced step in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "crystal_set.h"
+#include "step_graph.h"
+
+namespace crystal {
+
+// The steps each crystal may still take: for the current crystal and the
+// unentered ones, the step targets among the unentered crystals.
+using step_sets = std::array<crystal_set, table_cells>;
+
+struct walk_constraints {
+  step_sets steps;                               // for the current and unentered crystals
+  std::array<crystal_set, table_cells> ways_in;  // for the unentered crystals
+  // Forced steps join crystals into chains; each chain's first crystal
+  // knows its last and the last its first.
+  std::array<std::uint8_t, table_cells> chain_end;
+  crystal_set step_decided;  // crystals whose step is forced
+  crystal_set dead_ends;     // unentered crystals without a way out
+};
+
+// Only the steps, with no forcing: for searches that run without this cut.
+void list_steps(const step_graph& graph, crystal_set sources, crystal_set unentered,
+                step_sets& steps);
+
+// The constraints for a walk that stands on `start` with every crystal of
+// `unentered` still to enter; false when no such walk can be complete.
+bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set unentered,
+                     walk_constraints& walk);
+
+// The constraints after the step from `left` to `entered`, given those
+// before it (`walk`, updated in place); false when the walk cannot be
+// completed. `unentered` is what is left after the step.
+bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t entered,
+                    crystal_set unentered);
+
+}  // namespace crystal

@@ -1,0 +1,126 @@
+// The completion check and the strongly connected parts against walks
+// enumerated one by one.
+#include "search/completion_check.h"
+
+#include <gtest/gtest.h>
+
+#include "search/walk_structure.h"
+#include "support/puzzles.h"
+
+namespace crystal {
+namespace {
+
+using testing::puzzle_random;
+using testing::puzzle_text;
+
+// Whether some walk from `current` enters every crystal of `unentered`:
+// every order of steps tried, nothing cut.
+bool some_walk_completes(const crystal_ring& ring, std::int32_t current, crystal_set unentered) {
+  if (unentered == 0) {
+    return true;
+  }
+  for (const std::int32_t direction : {-1, +1}) {
+    const std::int32_t target =
+        next_position(current, direction, ring.crystal_values[current], ring.crystal_count);
+    if ((unentered & bit_of(target)) != 0 &&
+        some_walk_completes(ring, target, unentered & ~bit_of(target))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Rings of the kinds that the checks are there for: random values, a planted
+// walk, a repeated block, a planted walk spoiled, and rings that fall apart
+// into pieces (every value a multiple of a divisor of the count).
+crystal_ring ring_of_kind(puzzle_random& random, std::int32_t count, std::int32_t kind) {
+  switch (kind) {
+    case 0:
+      return testing::random_puzzle(random, count);
+    case 1:
+      return testing::planted_puzzle(random, count);
+    case 2:
+      return testing::periodic_puzzle(random, count);
+    case 3:
+      return testing::spoiled_puzzle(random, testing::planted_puzzle(random, count));
+    default: {
+      crystal_ring ring = testing::planted_puzzle(random, count);
+      const std::int32_t divisor = count % 3 == 0 ? 3 : 2;
+      for (std::int32_t position = 1; position <= count; ++position) {
+        if (random.between(0, 2) != 0) {
+          ring.crystal_values[position] =
+              divisor * random.between(-count / divisor, count / divisor);
+        }
+      }
+      return ring;
+    }
+  }
+}
+
+TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
+  completion_work work;
+  int with_walk = 0;
+  int without_walk = 0;
+  for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
+    puzzle_random random(seed * 7717);
+    const std::int32_t count = random.between(2, 13);
+    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+    step_graph graph;
+    build_step_graph(ring, graph);
+    // A start, a state part way through a random walk, or a current crystal
+    // with a random set of others still to enter.
+    std::int32_t current = random.between(1, count);
+    crystal_set unentered = first_crystals(count) & ~bit_of(current);
+    const std::int32_t state_kind = random.between(0, 2);
+    for (std::int32_t steps = random.between(1, count); state_kind == 1 && steps > 0; --steps) {
+      const std::int32_t target =
+          next_position(current, random.between(0, 1) * 2 - 1, ring.crystal_values[current], count);
+      if ((unentered & bit_of(target)) == 0) {
+        break;
+      }
+      current = target;
+      unentered &= ~bit_of(target);
+    }
+    if (state_kind == 2) {
+      for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+        if (random.between(0, 3) == 0) {
+          unentered &= ~(rest & -rest);
+        }
+      }
+    }
+    const bool expected = some_walk_completes(ring, current, unentered);
+    (expected ? with_walk : without_walk) += 1;
+    ASSERT_EQ(can_complete(graph, current, unentered, work), expected)
+        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
+        << " unentered";
+  }
+  // Both answers must have been tested often.
+  EXPECT_GT(with_walk, 20000);
+  EXPECT_GT(without_walk, 20000);
+}
+
+TEST(walk_structure, finds_the_starts_of_the_first_part) {
+  struct row {
+    std::vector<std::int32_t> values;
+    crystal_set starts;
+  };
+  const row rows[] = {
+      {{1, 1, 1, 1}, 0b1111},      // one part: every crystal may start
+      {{2, 2, 2, 2}, 0},           // two pieces with no step between them
+      {{1, 0, 1}, 0b101},          // crystal 2 steps nowhere: the others lead to it
+      {{0, 1, 1, 0}, 0},           // two crystals that step nowhere: no chain
+      {{3, 3, 3, 3, 3, 3}, 0},     // three pairs apart
+      {{2, 1, 2, 1, 1, 1}, 0b10},  // no crystal steps onto crystal 2: it must start
+  };
+  for (const row& r : rows) {
+    crystal_ring ring;
+    ring.crystal_count = static_cast<std::int32_t>(r.values.size());
+    std::copy(r.values.begin(), r.values.end(), ring.crystal_values.begin() + 1);
+    step_graph graph;
+    build_step_graph(ring, graph);
+    EXPECT_EQ(possible_starts(graph), r.starts) << puzzle_text(ring);
+  }
+}
+
+}  // namespace
+}  // namespace crystal
