@@ -1,11 +1,19 @@
-// Looks for the puzzles that make the search work hardest, for
-// bench/hard_puzzles.txt: hill-climbs 49-crystal puzzles by changing one
-// value at a time, and samples rings whose values repeat a short block
-// (the hardest kind found), climbing the worst of them by changing one value
-// of the block. Prints one puzzle a line, each with the nodes it took.
-// Usage: crystal_find_hard_puzzles [climbs] [rounds] [periodic samples] [cuts]
+// Looks for the rings that make the search work hardest, for
+// bench/hard_puzzles.txt. For each family of starting rings it runs
+// simulated annealing: change one to three values at once, keep a change
+// that makes the search slower, and sometimes one that makes it a little
+// faster, cooling as it goes; every few hundred rounds it restarts from the
+// worst ring found so far. The cost is the search's own time in this
+// process (best of three runs), so it climbs against what the search really
+// does, not a node count.
+// Usage: crystal_find_hard_puzzles [rounds per family] [seed]
+// Prints the worst ring of each family, one a line, as typed at the prompts;
+// stderr shows the time and work of each.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "search/find_sequence.h"
 #include "support/puzzles.h"
@@ -15,102 +23,154 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-struct climber {
+struct timed_search {
   search_state state;
-  search_options options;
 
-  std::uint64_t nodes_for(const crystal_ring& ring) {
-    find_sequence(ring, state, options);
-    return state.nodes_visited;
-  }
-
-  // Keeps any change that makes the search work at least as hard.
-  template <typename change>
-  crystal_ring climb(crystal_ring best, int rounds, change changed, std::uint64_t& best_nodes) {
-    best_nodes = nodes_for(best);
-    for (int round = 0; round < rounds; ++round) {
-      const crystal_ring candidate = changed(best);
-      const std::uint64_t nodes = nodes_for(candidate);
-      if (nodes >= best_nodes) {
-        best = candidate;
-        best_nodes = nodes;
-      }
+  // Best of three, in microseconds.
+  double microseconds_for(const crystal_ring& ring) {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      const auto began = std::chrono::steady_clock::now();
+      find_sequence(ring, state);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - began;
+      best = std::min(best, took.count());
     }
     return best;
   }
 };
 
-void print(const crystal_ring& ring, std::uint64_t nodes) {
-  std::printf("%s\n", puzzle_text(ring).c_str());
-  std::fprintf(stderr, "%llu nodes: %s\n", static_cast<unsigned long long>(nodes),
-               puzzle_text(ring).c_str());
+std::int32_t random_reach(puzzle_random& random, std::int32_t count) {
+  return random.between(-count, count);
+}
+
+// The starting families: the kinds of ring that defeat local reasoning.
+crystal_ring family_ring(puzzle_random& random, int family, std::int32_t count) {
+  switch (family) {
+    case 0: {  // falls apart: most values a multiple of a divisor
+      crystal_ring ring = planted_puzzle(random, count);
+      const std::int32_t divisor = random.between(2, 4);
+      for (std::int32_t position = 1; position <= count; ++position) {
+        if (random.between(0, 4) != 0) {
+          ring.crystal_values[position] =
+              divisor * random.between(-count / divisor, count / divisor);
+        }
+      }
+      return ring;
+    }
+    case 1: {  // a small closed cycle beside the rest: 3 crystals showing N/3, or 4 N/4
+      crystal_ring ring = planted_puzzle(random, count);
+      const std::int32_t members = random.between(3, 4);
+      const std::int32_t offset = random.between(1, count);
+      for (std::int32_t member = 0; member < members; ++member) {
+        const std::int32_t position = (offset - 1 + member * (count / members)) % count + 1;
+        ring.crystal_values[position] = count / members;
+      }
+      return ring;
+    }
+    case 2: {  // sinks: two small groups that can be entered but not left
+      crystal_ring ring = planted_puzzle(random, count);
+      for (int sink = 0; sink < 2; ++sink) {
+        const std::int32_t position = random.between(1, count - 2);
+        ring.crystal_values[position] = 1;
+        ring.crystal_values[position + 1] = 2;
+        ring.crystal_values[position + 2] = 1;
+      }
+      return ring;
+    }
+    case 3: {  // near-symmetric: a repeated block with one or two values broken
+      crystal_ring ring = periodic_puzzle(random, count);
+      for (int change = random.between(1, 2); change > 0; --change) {
+        ring = spoiled_puzzle(random, ring);
+      }
+      return ring;
+    }
+    case 4: {  // two periods interleaved on odd and even positions
+      crystal_ring ring = random_puzzle(random, count);
+      const std::int32_t odd_period = random.between(1, 4);
+      const std::int32_t even_period = random.between(1, 4);
+      for (std::int32_t position = 1; position <= count; ++position) {
+        const std::int32_t period = position % 2 == 1 ? odd_period : even_period;
+        if (position > 2 * period) {
+          ring.crystal_values[position] = ring.crystal_values[position - 2 * period];
+        }
+      }
+      return ring;
+    }
+    default: {  // a planted walk, spoiled: many near-walks
+      return spoiled_puzzle(random, planted_puzzle(random, count));
+    }
+  }
+}
+constexpr int family_count = 6;
+const char* const family_names[family_count] = {"apart",     "closed cycle", "sinks",
+                                                "symmetric", "interleaved",  "near-walks"};
+
+crystal_ring mutated(puzzle_random& random, crystal_ring ring) {
+  const std::int32_t count = ring.crystal_count;
+  for (int change = random.between(1, 3); change > 0; --change) {
+    const std::int32_t position = random.between(1, count);
+    // Mostly a new reach; sometimes a copy of a neighbour's or the opposite
+    // of its own, which keeps or breaks symmetry.
+    switch (random.between(0, 3)) {
+      case 0:
+        ring.crystal_values[position] = ring.crystal_values[(position % count) + 1];
+        break;
+      case 1:
+        ring.crystal_values[position] = -ring.crystal_values[position];
+        break;
+      default:
+        ring.crystal_values[position] = random_reach(random, count);
+    }
+  }
+  return ring;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int climbs = argc > 1 ? std::atoi(argv[1]) : 4;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3000;
-  const int periodic_samples = argc > 3 ? std::atoi(argv[3]) : 100000;
-  climber search;
-  search.options.cuts = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : cut_all;
-  std::printf("# puzzles that make the search work hardest (crystal_find_hard_puzzles)\n");
-
-  for (int index = 0; index < climbs; ++index) {
-    puzzle_random random(0xC0FFEEULL + static_cast<std::uint64_t>(index));
-    const crystal_ring start = index % 2 == 0
-                                   ? spoiled_puzzle(random, planted_puzzle(random, max_crystals))
-                                   : planted_puzzle(random, max_crystals);
-    std::uint64_t nodes = 0;
-    const crystal_ring hardest = search.climb(
-        start, rounds, [&random](const crystal_ring& ring) { return spoiled_puzzle(random, ring); },
-        nodes);
-    print(hardest, nodes);
-  }
-
-  // Periodic rings: sample, then climb the worst within its period.
-  for (int search_index = 0; search_index < 3; ++search_index) {
-    puzzle_random random(0xFEEDULL + static_cast<std::uint64_t>(search_index));
-    crystal_ring worst;
-    std::uint64_t worst_nodes = 0;
-    for (int sample = 0; sample < periodic_samples; ++sample) {
-      const crystal_ring ring = periodic_puzzle(random, random.between(40, max_crystals));
-      const std::uint64_t nodes = search.nodes_for(ring);
-      if (nodes > worst_nodes) {
-        worst = ring;
-        worst_nodes = nodes;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 4000;
+  const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261215;
+  constexpr int restart_every = 400;
+  timed_search search;
+  std::printf("# rings that make the search work hardest (crystal_find_hard_puzzles %d %llu)\n",
+              rounds, static_cast<unsigned long long>(seed));
+  for (int family = 0; family < family_count; ++family) {
+    puzzle_random random(seed * 31 + static_cast<std::uint64_t>(family));
+    const std::int32_t count = random.between(40, max_crystals);
+    crystal_ring current = family_ring(random, family, count);
+    double current_cost = search.microseconds_for(current);
+    crystal_ring worst = current;
+    double worst_cost = current_cost;
+    for (int round = 1; round <= rounds; ++round) {
+      // A fresh ring of the family now and then, else a change of the current one.
+      const crystal_ring candidate =
+          round % 97 == 0 ? family_ring(random, family, count) : mutated(random, current);
+      const double cost = search.microseconds_for(candidate);
+      const double temperature = 0.2 * (1.0 - static_cast<double>(round) / rounds) + 0.01;
+      const double uniform = static_cast<double>(random.next() >> 11U) * 0x1.0p-53;
+      if (cost >= current_cost || uniform < std::exp((cost / current_cost - 1.0) / temperature)) {
+        current = candidate;
+        current_cost = cost;
+      }
+      if (cost > worst_cost) {
+        worst = candidate;
+        worst_cost = cost;
+      }
+      if (round % restart_every == 0) {
+        current = worst;
+        current_cost = worst_cost;
       }
     }
-    std::int32_t period = 1;
-    while (period < worst.crystal_count) {
-      bool repeats = true;
-      for (std::int32_t position = period + 1; position <= worst.crystal_count; ++position) {
-        repeats =
-            repeats && worst.crystal_values[position] == worst.crystal_values[position - period];
-      }
-      if (repeats) {
-        break;
-      }
-      ++period;
-    }
-    std::uint64_t nodes = 0;
-    const crystal_ring hardest = search.climb(
-        worst, rounds,
-        [&random, period](crystal_ring ring) {
-          const std::int32_t count = ring.crystal_count;
-          const std::int32_t offset = random.between(1, period);
-          const std::int32_t value = random.between(-count, count);
-          for (std::int32_t position = offset; position <= count; position += period) {
-            ring.crystal_values[position] = value;
-          }
-          return ring;
-        },
-        nodes);
-    // Then break its symmetry one value at a time.
-    const crystal_ring broken = search.climb(
-        hardest, rounds,
-        [&random](const crystal_ring& ring) { return spoiled_puzzle(random, ring); }, nodes);
-    print(broken, nodes);
+    search.microseconds_for(worst);
+    std::printf("%s\n", puzzle_text(worst).c_str());
+    std::fprintf(stderr, "%-12s %8.1f us %6llu nodes %4llu questions %5llu ends: %s\n",
+                 family_names[family], worst_cost,
+                 static_cast<unsigned long long>(search.state.nodes_visited),
+                 static_cast<unsigned long long>(search.state.completion.questions),
+                 static_cast<unsigned long long>(search.state.completion.ends_tried),
+                 puzzle_text(worst).c_str());
+    std::fflush(stdout);
   }
   return 0;
 }

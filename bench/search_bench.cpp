@@ -46,9 +46,8 @@ double median_of(std::vector<double> figures) {
 
 // Times every puzzle of the family on its own and reports the median and the
 // worst of their best times, with the median node count.
-void search_family(benchmark::State& bench_state, const std::string& kind, std::int32_t count,
-                   unsigned cuts) {
-  const std::vector<crystal_ring> rings = family(kind, count);
+void search_rings(benchmark::State& bench_state, const std::vector<crystal_ring>& rings,
+                  unsigned cuts) {
   search_state state;
   search_options options;
   options.cuts = cuts;
@@ -74,6 +73,11 @@ void search_family(benchmark::State& bench_state, const std::string& kind, std::
   bench_state.counters["median_nodes"] = median_of(nodes);
   bench_state.counters["worst_nodes"] = *std::max_element(nodes.begin(), nodes.end());
   bench_state.counters["with_walk"] = walks_found;
+}
+
+void search_family(benchmark::State& bench_state, const std::string& kind, std::int32_t count,
+                   unsigned cuts) {
+  search_rings(bench_state, family(kind, count), cuts);
 }
 
 std::vector<crystal_ring> hard_puzzles() {
@@ -156,13 +160,20 @@ struct cut_choice {
   unsigned cuts;
 };
 
-void register_all() {
-  const cut_choice cut_choices[] = {
-      {"all_cuts", cut_all},
-      {"no_forced_steps", cut_all & ~cut_forced_steps},
-      {"no_symmetric_starts", cut_all & ~cut_symmetric_starts},
-      {"no_failed_states", cut_all & ~cut_failed_states},
-  };
+// With `ablation`, also each cut switched off in turn: slow (without the
+// completion check some rings take seconds), so only on request.
+void register_all(bool ablation) {
+  std::vector<cut_choice> cut_choices = {{"all_cuts", cut_all}};
+  if (ablation) {
+    cut_choices.insert(cut_choices.end(),
+                       {
+                           {"no_forced_steps", cut_all & ~cut_forced_steps},
+                           {"no_symmetric_starts", cut_all & ~cut_symmetric_starts},
+                           {"no_failed_states", cut_all & ~cut_failed_states},
+                           {"no_walk_structure", cut_all & ~cut_walk_structure},
+                           {"no_completion_check", cut_all & ~cut_completion_check},
+                       });
+  }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {
     for (const std::int32_t count : {10, 20, 31, 40, 49}) {
       for (const cut_choice& choice : cut_choices) {
@@ -180,6 +191,11 @@ void register_all() {
     }
   }
   const std::vector<crystal_ring> hard = hard_puzzles();
+  // The whole hard set at once: median and worst over its rings.
+  benchmark::RegisterBenchmark("hard/all",
+                               [hard](benchmark::State& s) { search_rings(s, hard, cut_all); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
   for (std::size_t index = 0; index < hard.size(); ++index) {
     for (const cut_choice& choice : cut_choices) {
       const std::string name = join_name({"hard", std::to_string(index), choice.name});
@@ -202,7 +218,18 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  register_all();
+  // Our own flag, taken out before Google Benchmark reads the rest.
+  bool ablation = false;
+  int kept = 1;
+  for (int index = 1; index < argc; ++index) {
+    if (std::string(argv[index]) == "--ablation") {
+      ablation = true;
+    } else {
+      argv[kept++] = argv[index];
+    }
+  }
+  argc = kept;
+  register_all(ablation);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -285,6 +285,71 @@ bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_s
   return choices.force();
 }
 
+// Counting the steps left against the crystals left to enter. Link the two
+// targets of each crystal still to step (a crystal with one step left marks
+// its target alone). With the last crystal fixed, every crystal still to be
+// entered takes exactly one of these steps, so each linked group of targets
+// needs exactly as many steps as crystals. Before the last crystal drops its
+// step, one group has one step more than it has crystals and every other
+// group as many as its crystals: the last crystal is one whose step lies in
+// that group. Returns the crystals that may be last, none when the counts
+// cannot work out.
+crystal_set last_by_counting(const end_fixed_choices& choices) {
+  std::array<std::uint8_t, table_cells> group{};
+  const auto find = [&group](std::int32_t crystal) {
+    while (group[crystal] != crystal) {
+      group[crystal] = group[group[crystal]];
+      crystal = group[crystal];
+    }
+    return crystal;
+  };
+  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    group[crystal] = static_cast<std::uint8_t>(crystal);
+  }
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    const crystal_set steps = choices.steps[lowest_crystal(rest)];
+    if (holds_several(steps)) {
+      const std::int32_t one = find(lowest_crystal(steps));
+      const std::int32_t other = find(lowest_crystal(steps & (steps - 1)));
+      group[one] = static_cast<std::uint8_t>(other);
+    }
+  }
+  std::array<std::int32_t, table_cells> surplus{};
+  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
+    --surplus[find(lowest_crystal(rest))];
+  }
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    const crystal_set steps = choices.steps[lowest_crystal(rest)];
+    if (steps != 0) {
+      ++surplus[find(lowest_crystal(steps))];
+    }
+  }
+  std::int32_t surplus_group = 0;
+  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if (group[crystal] != crystal || surplus[crystal] == 0) {
+      continue;
+    }
+    if (surplus[crystal] != 1 || surplus_group != 0) {
+      return 0;
+    }
+    surplus_group = crystal;
+  }
+  if (surplus_group == 0) {
+    return choices.no_step_left;  // the last crystal takes no step away
+  }
+  crystal_set possible = 0;
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if (choices.steps[crystal] != 0 &&
+        find(lowest_crystal(choices.steps[crystal])) == surplus_group) {
+      possible |= bit_of(crystal);
+    }
+  }
+  return possible;
+}
+
 // Goes on from the choices for any last crystal (`choices`, a copy) with
 // `last` fixed: it takes no step, and the closing step leads from it back to
 // the current crystal.
@@ -363,6 +428,7 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   if (any_last.no_step_left != 0) {
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
+  possible_last &= last_by_counting(any_last);
   for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
     if (complete_with_last(any_last, current, lowest_crystal(rest), single_step, work)) {
       return true;
