@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Runs crystal-solve as a script would: arguments and standard input in,
+# exact standard output, the gist of standard error and the exit status
+# checked; --draw pictures against checked-in text; and its answers against
+# crystal-ring's own on the same rings.
+# Usage: solve_end_to_end.sh CRYSTAL_SOLVE CRYSTAL_RING EXPECTED_DIR [RUNNER...]
+set -u
+solve=$1
+ring=$2
+expected_dir=$3
+shift 3
+runner=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+# Reads file $1 whole into variable $2, trailing line breaks and all, without
+# carriage returns (a Windows console writes \r\n).
+read_into() {
+  local text
+  text=$(cat "$1"; printf x)
+  text=${text%x}
+  printf -v "$2" '%s' "${text//$'\r'/}"
+}
+
+fail() {
+  echo "FAILED: $1"
+  failed=$((failed + 1))
+}
+
+# check NAME STATUS OUTPUT ERROR INPUT -- ARGUMENT...
+# OUTPUT and INPUT are printf formats ('-' for INPUT: no input at all, which
+# must not be read). ERROR is text that standard error must hold, '' for none.
+check() {
+  local name=$1 expected_status=$2 expected_output=$3 expected_error=$4 input=$5
+  shift 6
+  if [ "$input" = - ]; then
+    "${runner[@]}" "$solve" "$@" </dev/null >"$work/output" 2>"$work/errors"
+  else
+    printf -- "$input" | "${runner[@]}" "$solve" "$@" >"$work/output" 2>"$work/errors"
+  fi
+  local status=$?
+  local output errors expected
+  read_into "$work/output" output
+  read_into "$work/errors" errors
+  expected=$(printf -- "$expected_output"; printf x)
+  expected=${expected%x}
+  if [ "$status" != "$expected_status" ]; then
+    fail "$name: exit status $status, expected $expected_status (errors: $errors)"
+  elif [ "$output" != "$expected" ]; then
+    fail "$name: output '$output', expected '$expected'"
+  elif [ -z "$expected_error" ] && [ -n "$errors" ]; then
+    fail "$name: unexpected errors '$errors'"
+  elif [ -n "$expected_error" ] && [[ $errors != *"$expected_error"* ]]; then
+    fail "$name: errors '$errors' do not say '$expected_error'"
+  elif [ -n "$expected_error" ] && [[ $errors != *"crystal-solve --help"* ]]; then
+    fail "$name: errors '$errors' do not point to --help"
+  else
+    passed=$((passed + 1))
+  fi
+}
+
+if [ ${#runner[@]} -gt 0 ]; then
+  "${runner[@]}" "$solve" --version >/dev/null 2>&1 || true
+fi
+
+ones49=$(for _ in $(seq 49); do printf '1 '; done)
+walk49=$(printf '1'; for p in $(seq 49 -1 2); do printf ' %d' "$p"; done)
+
+# Values as arguments
+check "a walk" 0 '1 2 4 3 5\n' '' - -- 1 2 3 4 5
+check "no walk" 1 'none\n' '' - -- 2 2 2 2
+check "one value" 1 'none\n' '' - -- 7
+check "negative values are values" 0 '1 2 3\n' '' - -- -1 -1 -1
+check "after --, words like options" 0 '1 2\n' '' - -- -- -1 1
+check "explicit plus sign" 0 '1 3 2\n' '' - -- +1 +1 1
+check "49 values" 0 "$walk49\n" '' - -- $ones49
+check "standard input not read" 0 '1 2\n' '' '3 0 0 0\n' -- 1 1
+
+# Rings on standard input
+check "rings in order" 1 '1 3 2\nnone\n1 2 4 3 5\n' '' '3 1 1 1\n2 0 0\n5\n1 2\n3 4\n5' --
+check "every ring with a walk" 0 '1 2\n1 3 2\n' '' '2 1 1 3 1 1 1' --
+check "tabs and blank lines" 0 '1 2\n' '' '\n\t2\t1\n\n1\n' --
+check "no rings at all" 0 '' '' '' --
+check "a single crystal" 1 'none\n' '' '1 5\n' --
+
+# Bad usage: status 2, a message naming the argument, nothing answered
+check "unknown option" 2 '' 'unknown option "-x"' - -- -x 1 1
+check "unknown long option" 2 '' 'unknown option "--drew"' - -- --drew 1 1
+check "a dash alone" 2 '' 'unknown option "-"' - -- - 1
+check "a fraction" 2 '' 'value 2, "2.5", is not a whole number' - -- 1 2.5
+check "trailing letters" 2 '' '"2x"' - -- 2x 1
+check "hexadecimal" 2 '' '"0x3"' - -- 1 0x3
+check "out of range" 2 '' '"2147483648"' - -- 1 2147483648
+check "too many values" 2 '' '50 values are too many' - -- $ones49 1
+check "a value after --" 2 '' '"-x", is not a whole number' - -- -- -x
+
+# Bad input: earlier rings answered, then status 2 and where it stood
+check "word in a ring" 2 '1 3 2\n' 'ring 2: expected the number on crystal 2 of 3' '3 1 1 1\n3 1 one 1\n' --
+check "count 0" 2 '' 'ring 1: the number of crystals is 0' '0\n' --
+check "count 50" 2 '' 'ring 1: the number of crystals is 50' '50 1\n' --
+check "count not a number" 2 '1 2\n' 'ring 2: expected the number of crystals' '2 1 1 x\n' --
+check "input ends inside a ring" 2 'none\n' 'ring 2: expected the number on crystal 3 of 3, but the input ended' '2 0 0 3 1 1' --
+check "number with a fraction" 2 '' 'found "3.7"' '3 1 2 3.7\n' --
+
+# Help and version
+check "version" 0 "crystal-solve $(sed -n 's/^project(crystal_ring VERSION \([0-9.]*\).*/\1/p' "$expected_dir/../../CMakeLists.txt")\n" '' - -- --version
+"${runner[@]}" "$solve" --help >"$work/help" 2>&1
+status=$?
+read_into "$work/help" help
+if [ $status -ne 0 ] || [[ $help != *"Usage: crystal-solve"* ]] || [[ $help != *"--draw"* ]] ||
+  [[ $help != *"Exit status"* ]]; then
+  fail "--help: status $status, text '$help'"
+else
+  passed=$((passed + 1))
+fi
+"${runner[@]}" "$solve" -h 1 2 >"$work/short_help" 2>&1
+read_into "$work/short_help" short_help
+if [ "$short_help" != "$help" ]; then
+  fail "-h differs from --help"
+else
+  passed=$((passed + 1))
+fi
+
+# Pictures
+draw() {
+  local name=$1
+  shift
+  "${runner[@]}" "$solve" --draw "$@" >"$work/picture" 2>&1
+  local picture expected
+  read_into "$work/picture" picture
+  read_into "$expected_dir/$name.txt" expected
+  if [ "$picture" != "$expected" ]; then
+    fail "picture $name:"$'\n'"$picture"$'\n'"expected:"$'\n'"$expected"
+  else
+    passed=$((passed + 1))
+  fi
+}
+draw draw_three 1 1 0
+draw draw_five 1 2 3 4 5
+draw draw_twelve 2 3 1 4 2 1 1 1 1 1 1 1
+draw draw_forty_nine $ones49
+check "no picture without a walk" 1 'none\n' '' - -- --draw 2 2 2 2
+
+# Every picture fits in 80 columns and shows every crystal once.
+for count in $(seq 1 49); do
+  values=$(for _ in $(seq "$count"); do printf -- '-1 '; done)
+  printf '%s' "$count $values" >>"$work/all_counts"
+done
+"${runner[@]}" "$solve" --draw <"$work/all_counts" >"$work/all_pictures" 2>&1
+widest=$(tr -d '\r' <"$work/all_pictures" | grep -v '^[0-9 ]*$' | awk '{ if (length($0) > w) w = length($0) } END { print w }')
+labels=$(tr -d '\r' <"$work/all_pictures" | grep -o '[0-9]*([0-9]*)' | wc -l)
+if [ "$widest" -gt 80 ] || [ "$labels" -ne $((49 * 50 / 2 - 1)) ]; then
+  fail "pictures for 1..49 crystals: widest line $widest, $labels crystals shown"
+else
+  passed=$((passed + 1))
+fi
+
+# The same answers as crystal-ring on the same rings.
+agree=0
+for seed in $(seq 1 40); do
+  count=$((seed % 12 + 2))
+  values=$(for position in $(seq "$count"); do printf '%d ' $(((seed * 7 + position * position * 3) % (2 * count + 1) - count)); done)
+  from_solve=$("${runner[@]}" "$solve" -- $values 2>/dev/null | tr -d '\r')
+  from_ring=$(printf '%d %s\n' "$count" "$values" | "${runner[@]}" "$ring" 2>/dev/null | tr -d '\r' |
+    sed -n '/^Sequence:/{n;p}' | sed 's/ *$//')
+  [ -z "$from_ring" ] && from_ring=none
+  if [ "$from_solve" != "$from_ring" ]; then
+    fail "ring $count $values: crystal-solve '$from_solve', crystal-ring '$from_ring'"
+  else
+    agree=$((agree + 1))
+  fi
+done
+[ "$agree" -eq 40 ] && passed=$((passed + 1))
+
+echo "crystal-solve end to end: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
