@@ -11,8 +11,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,13 +39,30 @@ class terminal_session {
     tcgetattr(terminal, &settings_at_start);
   }
 
+  // Runs a shell command line on the terminal, as a user's shell would.
+  static std::unique_ptr<terminal_session> shell(const std::string& command) {
+    auto session = std::unique_ptr<terminal_session>(new terminal_session(nullptr));
+    session->child = forkpty(&session->terminal, nullptr, nullptr, nullptr);
+    if (session->child == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    tcgetattr(session->terminal, &session->settings_at_start);
+    return session;
+  }
+
   ~terminal_session() {
     if (child > 0 && !ended) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
     }
-    close(terminal);
+    if (terminal >= 0) {
+      close(terminal);
+    }
   }
+
+  // An empty session for shell() to fill.
+  explicit terminal_session(std::nullptr_t /*unused*/) {}
 
   terminal_session(const terminal_session&) = delete;
   terminal_session& operator=(const terminal_session&) = delete;
@@ -134,6 +153,78 @@ TEST(terminal, interrupt_during_the_pause_ends_the_program_and_restores_the_term
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   expect_same_settings(session.settings_now(), session.settings_at_start);
+}
+
+// After the program, the shell reads whatever the terminal still holds for
+// it (waiting half a second for it) and shows it between brackets.
+std::string then_show_leftover_input() {
+  return std::string(CRYSTAL_RING_PROGRAM) +
+         "; stty -icanon -echo min 0 time 5; printf 'left:['; "
+         "dd bs=64 count=1 2>/dev/null | od -An -c | tr -d ' \\n'; printf ']'";
+}
+
+TEST(terminal, the_pause_takes_every_byte_of_a_key) {
+  struct row {
+    const char* key;
+    const char* first_part;  // sent, then the rest a moment later
+  };
+  const row rows[] = {
+      {"\x1b[A", nullptr},    // an arrow key: ESC [ A
+      {"\x1b[15~", nullptr},  // F5
+      {"\xc3\xa9", nullptr},  // e-acute in UTF-8
+      {"\x1b[B", "\x1b"},     // a slow line: ESC first, then [ B 20 ms later
+      {"\xc3\xa9", "\xc3"},
+  };
+  for (const row& r : rows) {
+    const auto session = terminal_session::shell(then_show_leftover_input());
+    session->type("2 1 1\n");
+    ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
+    const std::string key = r.key;
+    if (r.first_part != nullptr) {
+      const std::string first = r.first_part;
+      session->type(first);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      session->type(key.substr(first.size()));
+    } else {
+      session->type(key);
+    }
+    ASSERT_TRUE(session->wait_for("]")) << session->screen;
+    EXPECT_NE(session->screen.find("left:[]"), std::string::npos) << session->screen;
+    EXPECT_EQ(session->screen.find("[A"), std::string::npos) << session->screen;
+    session->wait_for_end();
+  }
+}
+
+TEST(terminal, input_that_ends_mid_line_puts_the_message_on_its_own_line) {
+  terminal_session session;
+  ASSERT_TRUE(session.wait_for("Please input numbers of crystals:\r\n")) << session.screen;
+  session.type("3\n");
+  ASSERT_TRUE(session.wait_for("(separated by space):\r\n")) << session.screen;
+  session.type("1 2\x04");  // Ctrl-D: hands over "1 2" with no line end
+  ASSERT_TRUE(session.wait_for("1 2")) << session.screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  session.type("\x04");  // Ctrl-D on an empty read: the input ends
+  ASSERT_TRUE(session.wait_for(pause_prompt)) << session.screen;
+  EXPECT_NE(session.screen.find(
+                "1 2\r\ncrystal-ring: expected the number on crystal 3 of 3, but the input ended."),
+            std::string::npos)
+      << session.screen;
+  session.type("x");
+  session.wait_for_end();
+
+  // A whole line before the end needs no extra line.
+  terminal_session whole_line;
+  ASSERT_TRUE(whole_line.wait_for("crystals:\r\n")) << whole_line.screen;
+  whole_line.type("3\n");
+  ASSERT_TRUE(whole_line.wait_for("(separated by space):\r\n")) << whole_line.screen;
+  whole_line.type("1 2\n");
+  ASSERT_TRUE(whole_line.wait_for("1 2\r\n")) << whole_line.screen;
+  whole_line.type("\x04");
+  ASSERT_TRUE(whole_line.wait_for(pause_prompt)) << whole_line.screen;
+  EXPECT_NE(whole_line.screen.find("1 2\r\ncrystal-ring: expected"), std::string::npos)
+      << whole_line.screen;
+  whole_line.type("x");
+  whole_line.wait_for_end();
 }
 
 TEST(terminal, long_search_shows_progress_on_the_terminal_and_erases_it) {

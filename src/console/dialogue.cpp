@@ -52,11 +52,17 @@ void show_byte(std::string& shown, int character) {
   shown += hex_digits[byte & 0xfU];
 }
 
+// Takes one character, remembering it as the last taken.
+int take(std::istream& input, number_reading& reading) {
+  reading.last_taken = input.get();
+  return reading.last_taken;
+}
+
 // Takes the rest of a bad word, up to the next white space, for the message.
-void take_rest_of_word(std::istream& input, std::string& shown) {
-  while (shown.size() < shown_characters && !is_blank(input.peek()) &&
+void take_rest_of_word(std::istream& input, number_reading& reading) {
+  while (reading.found.size() < shown_characters && !is_blank(input.peek()) &&
          input.peek() != std::char_traits<char>::eof()) {
-    show_byte(shown, input.get());
+    show_byte(reading.found, take(input, reading));
   }
 }
 
@@ -90,20 +96,29 @@ void report_bad_number(std::ostream& errors, const number_reading& reading, std:
   errors << std::flush;
 }
 
+// On a terminal, input that ends part way through a line leaves the cursor
+// after the typed text: a message then starts on a line of its own.
+void start_own_line(const dialogue_io& io, int last_taken) {
+  if (io.input_is_terminal && io.input.eof() && last_taken != std::char_traits<char>::eof() &&
+      last_taken != '\n') {
+    io.errors << '\n';
+  }
+}
+
 }  // namespace
 
 number_reading read_number(std::istream& input) {
   number_reading reading;
   while (is_blank(input.peek())) {
-    input.get();
+    take(input, reading);
   }
   bool negative = false;
   if (input.peek() == '+' || input.peek() == '-') {
-    negative = input.get() == '-';
+    negative = take(input, reading) == '-';
     reading.found = negative ? "-" : "+";
   }
   if (!is_digit(input.peek())) {
-    take_rest_of_word(input, reading.found);
+    take_rest_of_word(input, reading);
     return reading;
   }
   // The magnitude stops growing once it is past every 32-bit number, but the
@@ -111,7 +126,7 @@ number_reading read_number(std::istream& input) {
   constexpr std::uint64_t past_range = std::uint64_t{1} << 32U;
   std::uint64_t magnitude = 0;
   while (is_digit(input.peek())) {
-    const int digit = input.get() - '0';
+    const int digit = take(input, reading) - '0';
     magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(digit), past_range);
     if (reading.found.size() < shown_characters) {
       reading.found += static_cast<char>('0' + digit);
@@ -134,12 +149,15 @@ number_reading read_number(std::istream& input) {
 bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
   say(io.output, count_prompt);
   const number_reading count = read_number(io.input);
+  int last_taken = count.last_taken;
   if (count.status != number_status::read) {
+    start_own_line(io, last_taken);
     report_bad_number(io.errors, count, 0, 0);
     return false;
   }
   ring.crystal_count = count.value;
   if (ring.crystal_count > max_crystals) {
+    start_own_line(io, last_taken);
     io.errors << error_prefix << ring.crystal_count
               << " crystals are too many; a ring holds at most " << max_crystals << ".\n"
               << std::flush;
@@ -148,7 +166,11 @@ bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
   say(io.output, values_prompt);
   for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
     const number_reading value = read_number(io.input);
+    if (value.last_taken != std::char_traits<char>::eof()) {
+      last_taken = value.last_taken;
+    }
     if (value.status != number_status::read) {
+      start_own_line(io, last_taken);
       report_bad_number(io.errors, value, position, ring.crystal_count);
       return false;
     }

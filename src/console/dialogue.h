@@ -21,6 +21,8 @@ struct dialogue_io {
   // Show a progress line on `errors` during long searches: only when it is a
   // terminal, for it is there for a person watching.
   bool show_progress = false;
+  // Standard input is a terminal: its echo ends where the typed input ends.
+  bool input_is_terminal = false;
   std::function<void()> on_progress_report{};  // runs on each report, for tests
 };
 
@@ -34,6 +36,8 @@ struct number_reading {
   number_status status = number_status::missing;
   std::int32_t value = 0;
   std::string found;  // what stood in the input when it was not a usable number
+  // The last character taken from the input by this read, or EOF for none.
+  int last_taken = std::char_traits<char>::eof();
 };
 
 // Reads one signed decimal number as "%d" does: white space skipped, an

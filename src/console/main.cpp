@@ -9,5 +9,6 @@ int main() {
   crystal::search_state state;
   crystal::dialogue_io io{std::cin, std::cout, std::cerr, crystal::run_pause_step};
   io.show_progress = crystal::standard_error_is_terminal();
+  io.input_is_terminal = crystal::standard_input_is_terminal();
   return crystal::run_dialogue(io, state);
 }

@@ -9,4 +9,8 @@ bool standard_error_is_terminal() {
   return isatty(STDERR_FILENO) != 0;
 }
 
+bool standard_input_is_terminal() {
+  return isatty(STDIN_FILENO) != 0;
+}
+
 }  // namespace crystal

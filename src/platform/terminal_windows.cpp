@@ -11,4 +11,8 @@ bool standard_error_is_terminal() {
   return _isatty(_fileno(stderr)) != 0;
 }
 
+bool standard_input_is_terminal() {
+  return _isatty(_fileno(stdin)) != 0;
+}
+
 }  // namespace crystal

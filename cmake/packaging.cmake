@@ -1,0 +1,44 @@
+# Installing both programs with their man pages (a README on Windows), and
+# packages made by CPack: .tar.gz and .deb on Linux, .zip for Windows.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # A folder a Windows user unpacks and double-clicks in: no bin/ level.
+  install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
+else()
+  install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/man/crystal-ring.1 ${PROJECT_SOURCE_DIR}/man/crystal-solve.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME crystal-ring)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "crystal-ring")
+set(CPACK_PACKAGE_CONTACT "crystal-ring maintainers <maintainers@crystal-ring.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "solver for the crystal ring puzzle: a walk that enters every crystal once")
+set(CPACK_PACKAGE_DESCRIPTION
+  "N crystals stand in a ring, each showing a whole number; from a crystal showing v a walk \
+may jump v places backward or forward. crystal-ring asks for a puzzle at the console and prints \
+a walk that enters every crystal exactly once, or says that there is none. crystal-solve answers \
+rings given as arguments or on standard input, one line each, and can draw the walk on the ring.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+if(CRYSTAL_STATIC)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")  # fully static: nothing to depend on
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # needs dpkg-shlibdeps (Debian: dpkg-dev)
+endif()
+
+include(CPack)
