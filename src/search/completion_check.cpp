@@ -177,7 +177,7 @@ struct cycle_search {
   }
 
   // Loops closed when every open cycle is taken one way round.
-  std::int32_t loops_one_way(chains taken, crystal_set open) const {
+  [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const {
     std::int32_t loops = 0;
     for (; open != 0; open &= open - 1) {
       const std::int32_t index = std::countr_zero(open);
@@ -199,7 +199,7 @@ struct cycle_search {
 
   // Whether the open cycles (bit i: cycle i) can be taken so that the steps
   // close one loop through every crystal.
-  bool complete(chains taken, crystal_set open) const {
+  [[nodiscard]] bool complete(chains taken, crystal_set open) const {
     ++work.cycle_nodes;
     // Take every cycle that only one way round leaves open.
     for (bool forced = true; forced && open != 0;) {
