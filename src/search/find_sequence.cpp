@@ -34,8 +34,9 @@ struct search_run {
   const search_options& options;
   std::int32_t crystal_count;
   std::int32_t start_crystal;
-  // No completion check before this many walk prefixes: at first, and after
-  // each yes, a short stretch of plain walking is cheaper than a question.
+  // No completion check before this many walk prefixes: from each start, and
+  // after each yes, a short stretch of plain walking is cheaper than a
+  // question.
   std::uint64_t checks_from_node;
 };
 
@@ -143,7 +144,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options, count, start, options.check_after_nodes};
+    search_run run{graph, state, options,
+                   count, start, state.nodes_visited + options.check_after_nodes};
     state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next

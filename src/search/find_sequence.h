@@ -45,10 +45,11 @@ struct search_state {
 struct search_options {
   unsigned cuts = cut_all;
   // The completion check costs microseconds, and most searches are over in
-  // fewer steps than that: it starts once a search has explored this many
-  // walk prefixes, and pauses for as many after each state it finds can be
-  // completed. Tests set 0 to check every state.
-  std::uint64_t check_after_nodes = 128;
+  // fewer steps than that: from each start crystal, it starts once the search
+  // has explored this many walk prefixes (failures remembered from earlier
+  // starts often settle a start sooner), and pauses for as many after each
+  // state it finds can be completed. Tests set 0 to check every state.
+  std::uint64_t check_after_nodes = 64;
   search_progress progress{};
 };
 
