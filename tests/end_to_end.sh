@@ -16,19 +16,7 @@ pause_start='Press any key'
 passed=0
 failed=0
 
-# Reads a file whole, trailing line breaks and all, without carriage returns
-# (a Windows console writes \r\n).
-read_exactly() {
-  local text
-  text=$(cat "$1"; printf x)
-  text=${text%x}
-  printf '%s' "${text//$'\r'/}"
-}
-
-fail() {
-  echo "FAILED: $1"
-  failed=$((failed + 1))
-}
+source "$(dirname "$0")/support/end_to_end_helpers.sh"
 
 # check NAME INPUT EXPECTED_OUTPUT EXPECTED_STATUS [EXPECTED_ERROR] [REDIRECT]
 # INPUT and EXPECTED_OUTPUT are printf formats; the output is compared up to
@@ -43,7 +31,7 @@ check() {
   esac
   local status=$?
   local errors
-  errors=$(read_exactly "$work/errors")
+  read_into "$work/errors" errors
   if [ "$status" != "$expected_status" ]; then
     fail "$name: exit status $status, expected $expected_status (errors: $errors)"
     return
@@ -58,7 +46,7 @@ check() {
   fi
   if [ -z "$redirect" ]; then
     local output expected
-    output=$(read_exactly "$work/output")
+    read_into "$work/output" output
     expected=$(printf -- "$expected_output"; printf x)
     expected=${expected%x}
     if [[ $output != *"$pause_start"* ]]; then
@@ -101,6 +89,8 @@ check "too many crystals" '50 1 2 3\n' "$count_prompt" 1 "50 crystals are too ma
 check "count out of range" '99999999999\n' "$count_prompt" 1 "out of range"
 check "values run out" '3 1 1\n' "$both_prompts" 1 "expected the number on crystal 3 of 3, but the input ended."
 check "word for a value" '3 1 one 1\n' "$both_prompts" 1 'expected the number on crystal 2 of 3, found "one".'
+check "a fraction: the rest stays unread" '3\n1 2 3.7\n' "${both_prompts}Sequence:\n1 2 3 \n" 0
+check "letters after digits" '3\n1 2x 3\n' "$both_prompts" 1 'expected the number on crystal 3 of 3, found "x".'
 check "value out of range" '2 1 2147483648\n' "$both_prompts" 1 "the number on crystal 2 of 2, 2147483648, is out of range"
 
 # Output that cannot be written is an error, never a silent success.

@@ -180,28 +180,37 @@ TEST_F(find_sequence_test, finds_the_walk_of_every_count_up_to_the_table_size) {
   }
 }
 
-TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_small_puzzle) {
-  for (std::int32_t count = 1; count <= 5; ++count) {
-    const std::int32_t lowest = -count - 1;
-    const std::int32_t highest = count + 1;
-    std::vector<std::int32_t> values(static_cast<std::size_t>(count), lowest);
-    for (;;) {
-      const crystal_ring ring = ring_of(values);
-      crystal_table plain_walk{};
-      const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
-                                                     ? walk_of(plain_walk, count)
-                                                     : std::vector<std::int32_t>{};
-      ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
-      // Next combination of values, like an odometer.
-      std::size_t digit = 0;
-      while (digit < values.size() && values[digit] == highest) {
-        values[digit++] = lowest;
-      }
-      if (digit == values.size()) {
-        break;
-      }
-      ++values[digit];
+// The plain search's first walk, or an empty list when there is none.
+std::vector<std::int32_t> plain_first_walk(const crystal_ring& ring) {
+  crystal_table plain_walk{};
+  return plain_find_sequence(ring, plain_walk) ? walk_of(plain_walk, ring.crystal_count)
+                                               : std::vector<std::int32_t>{};
+}
+
+// Calls `check` with every ring of `count` crystals whose values lie in
+// lowest..highest, like an odometer.
+template <typename checker>
+void for_every_ring(std::int32_t count, std::int32_t lowest, std::int32_t highest, checker check) {
+  std::vector<std::int32_t> values(static_cast<std::size_t>(count), lowest);
+  for (;;) {
+    check(ring_of(values));
+    std::size_t digit = 0;
+    while (digit < values.size() && values[digit] == highest) {
+      values[digit++] = lowest;
     }
+    if (digit == values.size()) {
+      return;
+    }
+    ++values[digit];
+  }
+}
+
+TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_small_puzzle) {
+  // Values a little beyond -N..N too.
+  for (std::int32_t count = 1; count <= 5; ++count) {
+    for_every_ring(count, -count - 1, count + 1, [this](const crystal_ring& ring) {
+      ASSERT_EQ(first_walk(ring), plain_first_walk(ring)) << testing::puzzle_text(ring);
+    });
   }
 }
 
@@ -218,36 +227,20 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_random_puzzles) {
     const crystal_ring ring = kind == 0   ? random_puzzle(random, count)
                               : kind == 1 ? planted_puzzle(random, count)
                                           : testing::periodic_puzzle(random, count);
-    crystal_table plain_walk{};
-    const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
-                                                   ? walk_of(plain_walk, count)
-                                                   : std::vector<std::int32_t>{};
-    ASSERT_EQ(first_walk(ring), expected) << "seed " << seed << ": " << testing::puzzle_text(ring);
+    ASSERT_EQ(first_walk(ring), plain_first_walk(ring))
+        << "seed " << seed << ": " << testing::puzzle_text(ring);
   }
 }
 
 TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_ring_of_six_and_seven) {
   // Every value from 0 to N-1: every pair of steps a crystal can have.
   for (std::int32_t count = 6; count <= 7; ++count) {
-    std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
-    for (;;) {
-      const crystal_ring ring = ring_of(values);
-      crystal_table plain_walk{};
-      const std::vector<std::int32_t> expected = plain_find_sequence(ring, plain_walk)
-                                                     ? walk_of(plain_walk, count)
-                                                     : std::vector<std::int32_t>{};
+    for_every_ring(count, 0, count - 1, [this](const crystal_ring& ring) {
+      const std::vector<std::int32_t> expected = plain_first_walk(ring);
       ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
       // Every state asked about, so that the completion check decides each step.
       ASSERT_EQ(first_walk(ring, cut_all, 0), expected) << testing::puzzle_text(ring);
-      std::size_t digit = 0;
-      while (digit < values.size() && values[digit] == count - 1) {
-        values[digit++] = 0;
-      }
-      if (digit == values.size()) {
-        break;
-      }
-      ++values[digit];
-    }
+    });
   }
 }
 

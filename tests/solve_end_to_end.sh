@@ -15,19 +15,7 @@ trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
 
-# Reads file $1 whole into variable $2, trailing line breaks and all, without
-# carriage returns (a Windows console writes \r\n).
-read_into() {
-  local text
-  text=$(cat "$1"; printf x)
-  text=${text%x}
-  printf -v "$2" '%s' "${text//$'\r'/}"
-}
-
-fail() {
-  echo "FAILED: $1"
-  failed=$((failed + 1))
-}
+source "$(dirname "$0")/support/end_to_end_helpers.sh"
 
 # check NAME STATUS OUTPUT ERROR INPUT -- ARGUMENT...
 # OUTPUT and INPUT are printf formats ('-' for INPUT: no input at all, which
