@@ -8,8 +8,11 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
 else()
   install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/man/crystal-ring.1 ${PROJECT_SOURCE_DIR}/man/crystal-solve.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The man pages carry the project's version.
+  foreach(page crystal-ring.1 crystal-solve.1)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
 endif()
 
 set(CPACK_PACKAGE_NAME crystal-ring)

@@ -137,6 +137,12 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   if ((options.cuts & cut_walk_structure) != 0) {
     skipped_starts |= all_crystals & ~possible_starts(graph);
   }
+  // Walking first pays while failures remembered from earlier starts settle
+  // new ones; once a start has needed a question anyway, the next start
+  // walks for half as long before asking (never less than a few prefixes,
+  // so that walking can pay again).
+  constexpr std::uint64_t shortest_walk_first = 8;
+  std::uint64_t walk_first = options.check_after_nodes;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -144,8 +150,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options,
-                   count, start, state.nodes_visited + options.check_after_nodes};
+    search_run run{graph, state, options, count, start, state.nodes_visited + walk_first};
+    const std::uint64_t questions_before = state.completion.questions;
     state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
@@ -159,6 +165,9 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if (extend_walk(run, walk, start, unentered, 1, false)) {
       return true;
     }
+    walk_first = state.completion.questions == questions_before
+                     ? options.check_after_nodes
+                     : std::min(walk_first, std::max(walk_first / 2, shortest_walk_first));
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
