@@ -14,9 +14,9 @@ namespace {
 using chain_ends = std::array<std::uint8_t, table_cells>;
 
 // Steps taken so far join crystals into chains: each chain's first crystal
-// knows its last and the last its first. The closing step from the last
-// crystal back to the current one is taken from the outset, so the walk is
-// complete when the steps close one loop through every crystal.
+// knows its last and the last its first. Once the last crystal is fixed, the
+// closing step from it back to the current crystal is taken too, so the walk
+// is complete when the steps close one loop through every crystal.
 struct chains {
   chain_ends end{};
   std::int32_t steps_left = 0;  // steps still to take, the closing one aside
@@ -36,8 +36,9 @@ struct chains {
   }
 };
 
-// The choices with the last crystal fixed.
-struct end_fixed_choices {
+// The steps still open to each crystal, and those taken: first with the last
+// crystal open, then (a copy) with it fixed.
+struct step_choices {
   std::array<crystal_set, table_cells> steps{};    // for crystals still to step
   std::array<crystal_set, table_cells> ways_in{};  // for crystals still to be entered
   crystal_set still_to_step = 0;
@@ -50,6 +51,9 @@ struct end_fixed_choices {
   bool last_known = false;
   crystal_set no_step_left = 0;
 
+  // Takes the step from `from` into `into`: neither has another choice left,
+  // and the crystals that lose a choice are marked for another look. False
+  // when the step closes a loop early.
   bool take(std::int32_t from, std::int32_t into) {
     still_to_step &= ~bit_of(from);
     still_to_enter &= ~bit_of(into);
@@ -136,7 +140,7 @@ struct alternating_cycles {
   crystal_table other_way{};
 };
 
-void find_alternating_cycles(const end_fixed_choices& choices, alternating_cycles& cycles) {
+void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
     crystal_set members = 0;
@@ -263,7 +267,7 @@ struct cycle_search {
 // entered is entered from one of the others, and no loop is closed (the
 // closing step comes with the last crystal).
 bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                        end_fixed_choices& choices) {
+                        step_choices& choices) {
   const crystal_set stepping = unentered | bit_of(current);
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
@@ -294,7 +298,7 @@ bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_s
 // group as many as its crystals: the last crystal is one whose step lies in
 // that group. Returns the crystals that may be last, none when the counts
 // cannot work out.
-crystal_set last_by_counting(const end_fixed_choices& choices) {
+crystal_set last_by_counting(const step_choices& choices) {
   std::array<std::uint8_t, table_cells> group{};
   const auto find = [&group](std::int32_t crystal) {
     while (group[crystal] != crystal) {
@@ -353,7 +357,7 @@ crystal_set last_by_counting(const end_fixed_choices& choices) {
 // Goes on from the choices for any last crystal (`choices`, a copy) with
 // `last` fixed: it takes no step, and the closing step leads from it back to
 // the current crystal.
-bool complete_with_last(end_fixed_choices choices, std::int32_t current, std::int32_t last,
+bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t last,
                         crystal_set single_step, completion_work& work) {
   ++work.ends_tried;
   choices.last_known = true;
@@ -411,7 +415,7 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   if (holds_several(dead_ends)) {
     return false;
   }
-  end_fixed_choices any_last;
+  step_choices any_last;
   if (!constrain_any_last(graph, current, unentered, any_last)) {
     return false;
   }

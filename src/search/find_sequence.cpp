@@ -13,6 +13,7 @@
 #include "find_sequence.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ring_symmetry.h"
 #include "step_graph.h"
@@ -34,51 +35,49 @@ struct search_run {
   const search_options& options;
   std::int32_t crystal_count;
   std::int32_t start_crystal;
-  // No completion check before this many walk prefixes: from each start, and
-  // after each yes, a short stretch of plain walking is cheaper than a
-  // question.
-  std::uint64_t checks_from_node;
+  // How many walk prefixes a plain walk may still explore before it gives
+  // up and the completion check is asked instead.
+  std::uint64_t budget;
+  // The budget each plain walk gets. Walking first pays while failures
+  // remembered from earlier walks settle new states: each time a walk runs
+  // out, the next one gets half as long, down to none, and a walk that
+  // settles its state (a remembered failure settles one at once) restores it.
+  std::uint64_t walk_first;
 };
 
 bool uses(const search_run& run, search_cut cut) {
   return (run.options.cuts & cut) != 0;
 }
 
-// Extends the walk that stands on `current` after `step - 1` steps so that it
-// enters every crystal of `unentered`, trying backward before forward.
-// `walk` holds the constraints on the rest of the walk (with the forced-step
-// cut) or just the steps. `completable` says that the completion check has
-// already found that this state can be completed.
-bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t current,
-                 crystal_set unentered, std::int32_t step, bool completable) {
-  if (unentered == 0) {
-    return true;
-  }
+enum class walk_result { found, failed, out_of_budget };
+
+// The state of a walk that stands on `current` after `step - 1` steps with
+// `unentered` still to enter, as a key for the failed-state table.
+std::uint64_t walk_state_key(std::int32_t current, crystal_set unentered) {
+  return unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
+}
+
+// After `step - 1` steps, all but `step` crystals are left.
+bool remembers(const search_run& run, std::int32_t step) {
+  return uses(run, cut_failed_states) && run.crystal_count - step >= remembered_from_unentered;
+}
+
+void count_node(search_run& run) {
   search_state& state = run.state;
   ++state.nodes_visited;
   if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
     run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
   }
-  const std::uint64_t walk_state =
-      unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
-  // After `step - 1` steps, all but `step` crystals are left.
-  const bool remembers =
-      uses(run, cut_failed_states) && run.crystal_count - step >= remembered_from_unentered;
-  if (remembers && state.failures.contains(walk_state)) {
-    return false;
-  }
-  if (!completable && uses(run, cut_completion_check) &&
-      state.nodes_visited > run.checks_from_node) {
-    if (!can_complete(run.graph, current, unentered, state.completion)) {
-      if (remembers) {
-        state.failures.insert(walk_state);
-      }
-      return false;
-    }
-    completable = true;
-    run.checks_from_node = state.nodes_visited + run.options.check_after_nodes;
-  }
-  const bool forces = uses(run, cut_forced_steps);
+}
+
+// Calls `visit(direction, target, constraints)` for each step the walk may
+// take from `current`, backward before forward, until it returns true; the
+// step is written into the walk's tables first. `walk` holds the
+// constraints on the rest of the walk (with the forced-step cut) or just the
+// steps. Returns whether a visit returned true.
+template <typename visitor>
+bool for_each_step(search_run& run, const walk_constraints& walk, std::int32_t current,
+                   crystal_set unentered, std::int32_t step, visitor visit) {
   const std::int32_t backward = run.graph.backward_target[current];
   const std::int32_t forward = run.graph.forward_target[current];
   for (const std::int32_t direction : {-1, +1}) {
@@ -92,7 +91,7 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
     }
     const crystal_set left = unentered & ~bit_of(target);
     walk_constraints next;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-    if (forces) {
+    if (uses(run, cut_forced_steps)) {
       next = walk;
       if (!constrain_step(next, current, target, left)) {
         continue;
@@ -100,18 +99,76 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
     } else {
       list_steps(run.graph, unentered, left, next.steps);
     }
-    state.direction_pattern[step] = direction;
-    state.visit_sequence[step + 1] = target;
-    // Once the backward child has failed, a state that can be completed
-    // must be completed forward.
-    if (extend_walk(run, next, target, left, step + 1, completable && direction > 0)) {
+    run.state.direction_pattern[step] = direction;
+    run.state.visit_sequence[step + 1] = target;
+    if (visit(direction, target, next)) {
       return true;
     }
   }
-  if (remembers) {
-    state.failures.insert(walk_state);
-  }
   return false;
+}
+
+// The plain ordered walk from a state: no questions, at most `run.budget`
+// prefixes. A state it gives up on is not remembered as failed.
+walk_result walk_plainly(search_run& run, const walk_constraints& walk, std::int32_t current,
+                         crystal_set unentered, std::int32_t step) {
+  if (unentered == 0) {
+    return walk_result::found;
+  }
+  count_node(run);
+  const std::uint64_t key = walk_state_key(current, unentered);
+  if (remembers(run, step) && run.state.failures.contains(key)) {
+    return walk_result::failed;
+  }
+  if (run.budget == 0) {
+    return walk_result::out_of_budget;
+  }
+  --run.budget;
+  walk_result result = walk_result::failed;
+  for_each_step(run, walk, current, unentered, step,
+                [&](std::int32_t /*direction*/, std::int32_t target, const walk_constraints& next) {
+                  result = walk_plainly(run, next, target, unentered & ~bit_of(target), step + 1);
+                  return result != walk_result::failed;
+                });
+  if (result == walk_result::failed && remembers(run, step)) {
+    run.state.failures.insert(key);
+  }
+  return result;
+}
+
+// Extends the walk from a state to the first complete walk in order. A state
+// not yet known to be completable is first walked plainly within a budget;
+// when that settles nothing, the completion check is asked about it. From a
+// state that can be completed the walk goes on step by step, so it never
+// backs up more than one step: the backward child is settled the same way,
+// and when it cannot be completed the forward child can, unasked.
+bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t current,
+                 crystal_set unentered, std::int32_t step, bool completable) {
+  if (unentered == 0) {
+    return true;
+  }
+  search_state& state = run.state;
+  if (!completable) {
+    run.budget = run.walk_first;
+    const walk_result result = walk_plainly(run, walk, current, unentered, step);
+    if (result != walk_result::out_of_budget) {
+      run.walk_first = run.options.check_after_nodes;
+      return result == walk_result::found;
+    }
+    run.walk_first /= 2;
+    if (!can_complete(run.graph, current, unentered, state.completion)) {
+      if (remembers(run, step)) {
+        state.failures.insert(walk_state_key(current, unentered));
+      }
+      return false;
+    }
+  }
+  count_node(run);
+  return for_each_step(
+      run, walk, current, unentered, step,
+      [&](std::int32_t direction, std::int32_t target, const walk_constraints& next) {
+        return extend_walk(run, next, target, unentered & ~bit_of(target), step + 1, direction > 0);
+      });
 }
 
 }  // namespace
@@ -137,11 +194,6 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   if ((options.cuts & cut_walk_structure) != 0) {
     skipped_starts |= all_crystals & ~possible_starts(graph);
   }
-  // Walking first pays while failures remembered from earlier starts settle
-  // new ones; once a start has needed a question anyway, the next start
-  // walks for half as long before asking (never less than a few prefixes,
-  // so that walking can pay again).
-  constexpr std::uint64_t shortest_walk_first = 8;
   std::uint64_t walk_first = options.check_after_nodes;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
@@ -150,8 +202,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options, count, start, state.nodes_visited + walk_first};
-    const std::uint64_t questions_before = state.completion.questions;
+    search_run run{graph, state, options, count, start, 0, walk_first};
     state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
@@ -162,12 +213,17 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     } else {
       list_steps(graph, all_crystals, unentered, walk.steps);
     }
-    if (extend_walk(run, walk, start, unentered, 1, false)) {
-      return true;
+    if ((options.cuts & cut_completion_check) != 0) {
+      if (extend_walk(run, walk, start, unentered, 1, false)) {
+        return true;
+      }
+    } else {
+      run.budget = std::numeric_limits<std::uint64_t>::max();
+      if (walk_plainly(run, walk, start, unentered, 1) == walk_result::found) {
+        return true;
+      }
     }
-    walk_first = state.completion.questions == questions_before
-                     ? options.check_after_nodes
-                     : std::min(walk_first, std::max(walk_first / 2, shortest_walk_first));
+    walk_first = run.walk_first;
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);

@@ -45,10 +45,10 @@ struct search_state {
 struct search_options {
   unsigned cuts = cut_all;
   // The completion check costs microseconds, and most searches are over in
-  // fewer steps than that: from each start crystal, it starts once the search
-  // has explored this many walk prefixes (failures remembered from earlier
-  // starts often settle a start sooner), and pauses for as many after each
-  // state it finds can be completed. Tests set 0 to check every state.
+  // fewer steps than that: a state is first walked plainly for up to this
+  // many walk prefixes (failures remembered from earlier walks often settle
+  // it sooner), and the check is asked only when that settles nothing.
+  // Tests set 0 to check every state.
   std::uint64_t check_after_nodes = 64;
   search_progress progress{};
 };
