@@ -90,9 +90,20 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     }
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
-    ASSERT_EQ(can_complete(graph, current, unentered, work), expected)
+    crystal_table witness_next{};
+    ASSERT_EQ(can_complete(graph, current, unentered, work, &witness_next), expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
         << " unentered";
+    // A yes comes with a walk: follow it, step by step, through every crystal left.
+    crystal_set left = unentered;
+    for (std::int32_t crystal = current; expected && left != 0;) {
+      const std::int32_t next = witness_next[crystal];
+      ASSERT_TRUE(next >= 1 && next <= count && (left & bit_of(next)) != 0 &&
+                  (graph.successors[crystal] & bit_of(next)) != 0)
+          << puzzle_text(ring) << " from " << current << ": " << crystal << " to " << next;
+      left &= ~bit_of(next);
+      crystal = next;
+    }
   }
   // Both answers must have been tested often.
   EXPECT_GT(with_walk, 20000);

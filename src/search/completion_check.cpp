@@ -41,6 +41,7 @@ struct chains {
 struct step_choices {
   std::array<crystal_set, table_cells> steps{};    // for crystals still to step
   std::array<crystal_set, table_cells> ways_in{};  // for crystals still to be entered
+  crystal_set stepping = 0;  // the crystals that may step: the current and unentered ones
   crystal_set still_to_step = 0;
   crystal_set still_to_enter = 0;
   crystal_set steps_changed = 0;
@@ -168,6 +169,9 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
 struct cycle_search {
   const alternating_cycles& cycles;
   completion_work& work;
+  // Which way round each cycle was last taken: on success, the ways of the
+  // walk found.
+  std::array<bool, table_cells> taken_one_way{};
 
   // Takes one way round cycle `index`; false when that closes a loop early.
   bool take_way(chains& taken, std::int32_t index, bool one_way) const {
@@ -203,7 +207,7 @@ struct cycle_search {
 
   // Whether the open cycles (bit i: cycle i) can be taken so that the steps
   // close one loop through every crystal.
-  [[nodiscard]] bool complete(chains taken, crystal_set open) const {
+  [[nodiscard]] bool complete(chains taken, crystal_set open) {
     ++work.cycle_nodes;
     // Take every cycle that only one way round leaves open.
     for (bool forced = true; forced && open != 0;) {
@@ -219,6 +223,7 @@ struct cycle_search {
         }
         if (one_fits != other_fits) {
           taken = one_fits ? one : other;
+          taken_one_way[index] = one_fits;
           open &= ~(crystal_set{1} << index);
           forced = true;
         }
@@ -250,11 +255,13 @@ struct cycle_search {
     } else if (!holds_several(even)) {
       // The one even cycle left must keep the parity right.
       const std::int32_t index = std::countr_zero(even);
+      taken_one_way[index] = one_way_parity_right;
       return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
     }
     const std::int32_t index = std::countr_zero(widest);
     for (const bool one_way : {true, false}) {
       chains next = taken;
+      taken_one_way[index] = one_way;
       if (take_way(next, index, one_way) && complete(next, open & ~widest)) {
         return true;
       }
@@ -277,6 +284,7 @@ bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_s
     const std::int32_t target = lowest_crystal(rest);
     choices.ways_in[target] = graph.predecessors[target] & stepping;
   }
+  choices.stepping = stepping;
   choices.still_to_step = stepping;
   choices.still_to_enter = unentered;
   choices.steps_changed = stepping;
@@ -354,14 +362,40 @@ crystal_set last_by_counting(const step_choices& choices) {
   return possible;
 }
 
+// The walk found, as the crystal each crystal steps to: the steps taken, and
+// for the crystals of the alternating cycles the way each cycle was taken.
+void write_witness(const step_choices& choices, crystal_set stepped, const cycle_search* search,
+                   crystal_table* witness_next) {
+  if (witness_next == nullptr) {
+    return;
+  }
+  for (crystal_set rest = stepped; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    (*witness_next)[crystal] = lowest_crystal(choices.steps[crystal]);
+  }
+  if (search == nullptr) {
+    return;
+  }
+  const alternating_cycles& cycles = search->cycles;
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t crystal = lowest_crystal(rest);
+      (*witness_next)[crystal] =
+          search->taken_one_way[index] ? cycles.one_way[crystal] : cycles.other_way[crystal];
+    }
+  }
+}
+
 // Goes on from the choices for any last crystal (`choices`, a copy) with
 // `last` fixed: it takes no step, and the closing step leads from it back to
 // the current crystal.
 bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t last,
-                        crystal_set single_step, completion_work& work) {
+                        crystal_set single_step, completion_work& work,
+                        crystal_table* witness_next) {
   ++work.ends_tried;
   choices.last_known = true;
   choices.still_to_step &= ~bit_of(last);
+  const crystal_set all_stepping = choices.stepping & ~bit_of(last);
   for (crystal_set lost = choices.steps[last]; lost != 0; lost &= lost - 1) {
     const std::int32_t target = lowest_crystal(lost);
     choices.ways_in[target] &= ~bit_of(last);
@@ -376,26 +410,32 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   if (!choices.taken.join(last, current)) {
     return false;
   }
-  if (choices.taken.steps_left == 0) {
-    return true;  // the forced steps already make the whole walk
+  if (choices.taken.steps_left > 0) {
+    choices.drop_loop_step(last_of_walk);
+    if (!choices.force()) {
+      return false;
+    }
   }
-  choices.drop_loop_step(last_of_walk);
-  if (!choices.force()) {
-    return false;
-  }
+  // Every crystal whose step is taken has that step alone left.
+  const crystal_set stepped = all_stepping & ~choices.still_to_step;
   if (choices.still_to_step == 0) {
+    write_witness(choices, stepped, nullptr, witness_next);
     return true;
   }
   alternating_cycles cycles;
   find_alternating_cycles(choices, cycles);
-  const cycle_search search{cycles, work};
-  return search.complete(choices.taken, first_crystals(cycles.count));
+  cycle_search search{cycles, work};
+  if (!search.complete(choices.taken, first_crystals(cycles.count))) {
+    return false;
+  }
+  write_witness(choices, stepped, &search, witness_next);
+  return true;
 }
 
 }  // namespace
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  completion_work& work) {
+                  completion_work& work, crystal_table* witness_next) {
   ++work.questions;
   if (unentered == 0) {
     return true;
@@ -434,7 +474,8 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   }
   possible_last &= last_by_counting(any_last);
   for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
-    if (complete_with_last(any_last, current, lowest_crystal(rest), single_step, work)) {
+    if (complete_with_last(any_last, current, lowest_crystal(rest), single_step, work,
+                           witness_next)) {
       return true;
     }
   }

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "crystal_ring.h"
 #include "crystal_set.h"
 #include "step_graph.h"
 
@@ -41,8 +42,10 @@ struct completion_work {
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of
-// `unentered` (which does not hold `current`) exactly once.
+// `unentered` (which does not hold `current`) exactly once. Then, when
+// `witness_next` is given, it holds such a walk: for the current crystal and
+// each unentered one but the last, the crystal it steps to.
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  completion_work& work);
+                  completion_work& work, crystal_table* witness_next = nullptr);
 
 }  // namespace crystal

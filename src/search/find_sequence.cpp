@@ -43,6 +43,9 @@ struct search_run {
   // out, the next one gets half as long, down to none, and a walk that
   // settles its state (a remembered failure settles one at once) restores it.
   std::uint64_t walk_first;
+  // The walk the completion check found from the last state it said yes
+  // to: the crystal each crystal steps to. States along it need no question.
+  crystal_table witness_next;
 };
 
 bool uses(const search_run& run, search_cut cut) {
@@ -140,10 +143,13 @@ walk_result walk_plainly(search_run& run, const walk_constraints& walk, std::int
 // not yet known to be completable is first walked plainly within a budget;
 // when that settles nothing, the completion check is asked about it. From a
 // state that can be completed the walk goes on step by step, so it never
-// backs up more than one step: the backward child is settled the same way,
-// and when it cannot be completed the forward child can, unasked.
+// backs up more than one step: the backward child is settled the same way
+// (unless the check's last walk goes through it, which makes it completable),
+// and when it cannot be completed the forward child can, unasked. Knowing a
+// state completable only saves questions: its children are still tried in
+// order, so the walk found is the same.
 bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t current,
-                 crystal_set unentered, std::int32_t step, bool completable) {
+                 crystal_set unentered, std::int32_t step, bool completable, bool on_witness) {
   if (unentered == 0) {
     return true;
   }
@@ -156,18 +162,21 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
       return result == walk_result::found;
     }
     run.walk_first /= 2;
-    if (!can_complete(run.graph, current, unentered, state.completion)) {
+    if (!can_complete(run.graph, current, unentered, state.completion, &run.witness_next)) {
       if (remembers(run, step)) {
         state.failures.insert(walk_state_key(current, unentered));
       }
       return false;
     }
+    on_witness = true;
   }
   count_node(run);
   return for_each_step(
       run, walk, current, unentered, step,
       [&](std::int32_t direction, std::int32_t target, const walk_constraints& next) {
-        return extend_walk(run, next, target, unentered & ~bit_of(target), step + 1, direction > 0);
+        const bool witness_goes_there = on_witness && run.witness_next[current] == target;
+        return extend_walk(run, next, target, unentered & ~bit_of(target), step + 1,
+                           direction > 0 || witness_goes_there, witness_goes_there);
       });
 }
 
@@ -202,7 +211,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options, count, start, 0, walk_first};
+    search_run run{graph, state, options, count, start, 0, walk_first, {}};
     state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
@@ -214,7 +223,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
       list_steps(graph, all_crystals, unentered, walk.steps);
     }
     if ((options.cuts & cut_completion_check) != 0) {
-      if (extend_walk(run, walk, start, unentered, 1, false)) {
+      if (extend_walk(run, walk, start, unentered, 1, false, false)) {
         return true;
       }
     } else {
