@@ -49,7 +49,7 @@ struct search_options {
   // many walk prefixes (failures remembered from earlier walks often settle
   // it sooner), and the check is asked only when that settles nothing.
   // Tests set 0 to check every state.
-  std::uint64_t check_after_nodes = 64;
+  std::uint64_t check_after_nodes = 128;
   search_progress progress{};
 };
 
