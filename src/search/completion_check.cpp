@@ -102,7 +102,8 @@ struct step_choices {
         }
         if (steps[source] == 0) {
           // Only the last crystal may take no step.
-          if (last_known || holds_several(no_step_left |= bit_of(source))) {
+          no_step_left |= bit_of(source);
+          if (last_known || holds_several(no_step_left)) {
             return false;
           }
           continue;
@@ -473,9 +474,24 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
   possible_last &= last_by_counting(any_last);
+  // Every crystal with a single step left takes it unless it is the last
+  // one. Taking them all at once serves every last crystal that none of them
+  // is, nor any crystal that forcing then leaves without a step: for those,
+  // a contradiction here rules them out together.
+  step_choices single_steps_taken = any_last;
+  single_steps_taken.last_known = true;
+  single_steps_taken.steps_changed = single_step;
+  const bool single_steps_fit = single_steps_taken.force();
+  const crystal_set on_their_own = (any_last.still_to_step & ~single_steps_taken.still_to_step) |
+                                   single_steps_taken.no_step_left;
   for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
-    if (complete_with_last(any_last, current, lowest_crystal(rest), single_step, work,
-                           witness_next)) {
+    const std::int32_t last = lowest_crystal(rest);
+    if ((on_their_own & bit_of(last)) != 0) {
+      if (complete_with_last(any_last, current, last, single_step, work, witness_next)) {
+        return true;
+      }
+    } else if (single_steps_fit &&
+               complete_with_last(single_steps_taken, current, last, 0, work, witness_next)) {
       return true;
     }
   }

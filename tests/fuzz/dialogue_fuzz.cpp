@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the dialogue as its input. Whatever is read must
 // end in exactly one of: an error on standard error, or a search whose walk,
 // when there is one, enters each crystal once by the step rule. Small rings
-// must also give the plain search's walk.
+// must also give the plain search's walk. The same bytes go to crystal-solve's
+// ring reader, and every walk it leads to is drawn: no picture line may be
+// wider than 80 columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <string>
 
 #include "console/dialogue.h"
+#include "solve/ring_picture.h"
+#include "solve/solve_input.h"
 #include "support/plain_search.h"
 #include "support/walk_check.h"
 
@@ -22,6 +26,31 @@ constexpr std::int32_t largest_plain_ring = 10;
   std::abort();
 }
 
+// crystal-solve's reading of the same bytes: rings until the end or a bad
+// word, each answered and drawn.
+void check_solve_input(const std::string& typed, crystal::search_state& state) {
+  using namespace crystal;
+  std::istringstream input(typed);
+  ring_reader reader(input);
+  crystal_ring ring;
+  std::string error;
+  for (int rings = 0; rings < 4 && reader.next(ring, error) == ring_reader::outcome::ring;
+       ++rings) {
+    if (ring.crystal_count < 1 || ring.crystal_count > max_crystals) {
+      fail("the reader let a bad count through", std::to_string(ring.crystal_count));
+    }
+    if (!find_sequence(ring, state)) {
+      continue;
+    }
+    std::istringstream picture(draw_ring(ring.crystal_count, state.visit_sequence));
+    for (std::string line; std::getline(picture, line);) {
+      if (line.size() > 80) {
+        fail("a picture line wider than 80 columns", line);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One state for every input, as the program reuses its tables.
   static search_state state;
   const std::string typed(reinterpret_cast<const char*>(data), size);
+  check_solve_input(typed, state);
 
   std::istringstream input(typed);
   std::ostringstream output;
