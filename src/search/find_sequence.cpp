@@ -153,8 +153,8 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
   if (unentered == 0) {
     return true;
   }
-  search_state& state = run.state;
   if (!completable) {
+    search_state& state = run.state;
     run.budget = run.walk_first;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
     if (result != walk_result::out_of_budget) {
