@@ -227,6 +227,18 @@ TEST(terminal, input_that_ends_mid_line_puts_the_message_on_its_own_line) {
   whole_line.wait_for_end();
 }
 
+TEST(terminal, crystal_solve_says_what_it_awaits_from_a_terminal) {
+  terminal_session session(CRYSTAL_SOLVE_PROGRAM);
+  ASSERT_TRUE(session.wait_for("end with Ctrl-D")) << session.screen;
+  session.type("2 1 1\n3 0 0 0\n");
+  ASSERT_TRUE(session.wait_for("none\r\n")) << session.screen;
+  EXPECT_NE(session.screen.find("1 2\r\n"), std::string::npos) << session.screen;
+  session.type("\x04");  // Ctrl-D: the input ends
+  const int status = session.wait_for_end();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // one ring had no walk
+}
+
 TEST(terminal, long_search_shows_progress_on_the_terminal_and_erases_it) {
   // The puzzle comes from a pipe and the answer goes to a file: only standard
   // error is a terminal, and standard output must be just what it always is.

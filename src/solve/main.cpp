@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal.h"
 #include "search/find_sequence.h"
 #include "solve/ring_picture.h"
 #include "solve/solve_input.h"
@@ -110,6 +111,13 @@ int main(int argc, char** argv) {
     std::copy(request.values.begin(), request.values.end(), ring.crystal_values.begin() + 1);
     return finish(answer(std::cout, ring, request.draw, state) ? walk_found_status
                                                                : no_walk_status);
+  }
+  if (standard_input_is_terminal()) {
+    // Someone typing: say what is awaited, on standard error, so that
+    // standard output stays the answers alone.
+    std::cerr << "crystal-solve: type each ring as its count and values; end with Ctrl-D "
+                 "(Ctrl-Z, Enter on Windows). 'crystal-solve --help' says more.\n"
+              << std::flush;
   }
   ring_reader reader(std::cin);
   int status = walk_found_status;
