@@ -6,10 +6,10 @@
 // in pattern order.
 //
 // Whether a state can be completed does not depend on the order of the
-// search, so once a search has run for a while it asks the completion check
-// about each state before exploring it. With an exact answer the walk never
-// backs up more than one step: a state that can be completed has a backward
-// child that can, or else a forward child that can, unasked.
+// search. A state that a short plain walk does not settle is put to the
+// completion check, and from a state that can be completed the walk never
+// backs up more than one step: such a state has a backward child that can be
+// completed, or else a forward child that can, unasked.
 #include "find_sequence.h"
 
 #include <algorithm>
@@ -54,8 +54,8 @@ bool uses(const search_run& run, search_cut cut) {
 
 enum class walk_result { found, failed, out_of_budget };
 
-// The state of a walk that stands on `current` after `step - 1` steps with
-// `unentered` still to enter, as a key for the failed-state table.
+// The state of a walk that stands on `current` with `unentered` still to
+// enter, as a key for the failed-state table.
 std::uint64_t walk_state_key(std::int32_t current, crystal_set unentered) {
   return unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
 }
