@@ -9,12 +9,8 @@ if(NOT crystal_mingw_compiler)
     "The Windows build needs mingw-w64's x86_64-w64-mingw32-g++, which is not installed. "
     "On Debian: apt-get install g++-mingw-w64-x86-64")
 endif()
+# The tests run under wine; a build for the .zip alone does without it.
 find_program(crystal_wine NAMES wine wine64)
-if(NOT crystal_wine)
-  message(FATAL_ERROR
-    "The Windows build runs its tests under wine, which is not installed. "
-    "On Debian: apt-get install wine")
-endif()
 
 set(CMAKE_CXX_COMPILER ${crystal_mingw_compiler})
 # GoogleTest's own project also enables C.
@@ -29,4 +25,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One self-contained .exe: no mingw runtime DLLs to find at run time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${crystal_wine})
+if(crystal_wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${crystal_wine})
+endif()
