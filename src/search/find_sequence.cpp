@@ -29,23 +29,47 @@ constexpr int current_crystal_shift = 49;
 // failure costs less to find again than a look in the table.
 constexpr int remembered_from_unentered = 10;
 
+// Whether a state is walked plainly before the completion check is asked
+// about it, learnt as the search goes. Walking first pays while failures
+// remembered from earlier walks settle states cheaply; asking first pays
+// when plain walks keep costing more than questions. Costs are counted in
+// walk prefixes; a question counts as a few dozen, more for each last
+// crystal and cycle choice it tried.
+struct walk_or_ask {
+  // The allowance of the next plain walk: each walk that runs out halves it,
+  // down to none, and a walk that settles its state restores it.
+  std::uint64_t walk_first = 0;
+  std::uint64_t recent_walk_cost = 0;
+  std::uint64_t recent_question_cost = 0;
+  // Every few states a plain walk is tried anyway, so that its cost is known.
+  std::uint64_t states_asked = 0;
+};
+
+constexpr std::uint64_t question_base_cost = 30;
+constexpr std::uint64_t cost_per_last_crystal = 4;
+constexpr std::uint64_t cost_per_cycle_node = 2;
+constexpr std::uint64_t walk_anyway_every = 4;
+// Until a question has been asked, one is taken to cost this much.
+constexpr std::uint64_t first_question_cost_guess = 50;
+
+// A running average that weighs the newest figure by a quarter.
+std::uint64_t averaged(std::uint64_t average, std::uint64_t figure) {
+  return (3 * average + figure) / 4;
+}
+
 struct search_run {
   const step_graph& graph;
   search_state& state;
   const search_options& options;
   std::int32_t crystal_count;
   std::int32_t start_crystal;
+  walk_or_ask& choice;
   // How many walk prefixes a plain walk may still explore before it gives
   // up and the completion check is asked instead.
-  std::uint64_t budget;
-  // The budget each plain walk gets. Walking first pays while failures
-  // remembered from earlier walks settle new states: each time a walk runs
-  // out, the next one gets half as long, down to none, and a walk that
-  // settles its state (a remembered failure settles one at once) restores it.
-  std::uint64_t walk_first;
+  std::uint64_t budget = 0;
   // The walk the completion check found from the last state it said yes
   // to: the crystal each crystal steps to. States along it need no question.
-  crystal_table witness_next;
+  crystal_table witness_next{};
 };
 
 bool uses(const search_run& run, search_cut cut) {
@@ -155,14 +179,34 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
   }
   if (!completable) {
     search_state& state = run.state;
-    run.budget = run.walk_first;
+    walk_or_ask& choice = run.choice;
+    const bool walks_first = choice.recent_walk_cost <= choice.recent_question_cost ||
+                             ++choice.states_asked % walk_anyway_every == 0;
+    const std::uint64_t allowance = walks_first ? choice.walk_first : 0;
+    run.budget = allowance;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
+    if (allowance > 0) {
+      // A walk that ran out would have cost more than it was allowed.
+      const std::uint64_t cost =
+          result == walk_result::out_of_budget ? 2 * allowance : allowance - run.budget;
+      choice.recent_walk_cost = averaged(choice.recent_walk_cost, cost);
+    }
     if (result != walk_result::out_of_budget) {
-      run.walk_first = run.options.check_after_nodes;
+      choice.walk_first = run.options.check_after_nodes;
       return result == walk_result::found;
     }
-    run.walk_first /= 2;
-    if (!can_complete(run.graph, current, unentered, state.completion, &run.witness_next)) {
+    if (allowance > 0) {
+      choice.walk_first /= 2;
+    }
+    const completion_work before = state.completion;
+    const bool completes =
+        can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
+    choice.recent_question_cost =
+        averaged(choice.recent_question_cost,
+                 question_base_cost +
+                     cost_per_last_crystal * (state.completion.ends_tried - before.ends_tried) +
+                     cost_per_cycle_node * (state.completion.cycle_nodes - before.cycle_nodes));
+    if (!completes) {
       if (remembers(run, step)) {
         state.failures.insert(walk_state_key(current, unentered));
       }
@@ -203,7 +247,9 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   if ((options.cuts & cut_walk_structure) != 0) {
     skipped_starts |= all_crystals & ~possible_starts(graph);
   }
-  std::uint64_t walk_first = options.check_after_nodes;
+  walk_or_ask choice;
+  choice.walk_first = options.check_after_nodes;
+  choice.recent_question_cost = first_question_cost_guess;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -211,7 +257,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options, count, start, 0, walk_first, {}};
+    search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
@@ -232,7 +278,6 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
         return true;
       }
     }
-    walk_first = run.walk_first;
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
