@@ -136,7 +136,6 @@ struct step_choices {
 // one way round (`one_way`) and in the other (`other_way`).
 struct alternating_cycles {
   std::array<crystal_set, table_cells> members{};
-  std::array<std::int32_t, table_cells> sizes{};
   std::int32_t count = 0;
   crystal_table one_way{};
   crystal_table other_way{};
@@ -146,7 +145,6 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
     crystal_set members = 0;
-    std::int32_t size = 0;
     std::int32_t source = first;
     std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
     do {
@@ -156,13 +154,11 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
       cycles.one_way[source] = entered_one_way;
       cycles.other_way[source] = entered_other_way;
       members |= bit_of(source);
-      ++size;
       source = lowest_crystal(choices.ways_in[entered_one_way] & ~bit_of(source));
       entered_other_way = entered_one_way;
     } while (source != first);
     rest &= ~members;
     cycles.members[cycles.count] = members;
-    cycles.sizes[cycles.count] = size;
     ++cycles.count;
   }
 }
@@ -240,11 +236,12 @@ struct cycle_search {
     for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
       const std::int32_t index = std::countr_zero(rest);
       const crystal_set cycle_bit = crystal_set{1} << index;
-      if (cycles.sizes[index] % 2 == 0) {
+      const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
+      if (size % 2 == 0) {
         even |= cycle_bit;
       }
-      if (cycles.sizes[index] > widest_size) {
-        widest_size = cycles.sizes[index];
+      if (size > widest_size) {
+        widest_size = size;
         widest = cycle_bit;
       }
     }
@@ -445,23 +442,12 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   if (!parts_form_chain(graph, current, unentered, last_part)) {
     return false;
   }
-  // A crystal with no step into the others can only come last.
-  crystal_set dead_ends = 0;
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    if ((graph.successors[crystal] & unentered) == 0) {
-      dead_ends |= bit_of(crystal);
-    }
-  }
-  if (holds_several(dead_ends)) {
-    return false;
-  }
   step_choices any_last;
   if (!constrain_any_last(graph, current, unentered, any_last)) {
     return false;
   }
   // The last crystal takes no step: it cannot be one whose step is forced.
-  crystal_set possible_last = dead_ends != 0 ? dead_ends & last_part : last_part;
+  crystal_set possible_last = last_part;
   crystal_set single_step = 0;
   for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
