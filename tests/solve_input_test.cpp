@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace crystal {
 namespace {
@@ -57,25 +58,115 @@ TEST(read_arguments, tells_options_from_values) {
   EXPECT_TRUE(read_arguments(std::vector<std::string>(49, "1")).usage_error.empty());
 }
 
-TEST(ring_reader, reads_rings_until_the_end_and_says_where_one_goes_wrong) {
-  std::istringstream input("2 1 1\n3\n-1 -1\n-1\t1 7 3 1 x 1");
-  ring_reader reader(input);
-  crystal_ring ring;
-  std::string error;
-  ASSERT_EQ(reader.next(ring, error), ring_reader::outcome::ring);
-  EXPECT_EQ(ring.crystal_count, 2);
-  ASSERT_EQ(reader.next(ring, error), ring_reader::outcome::ring);
-  EXPECT_EQ(ring.crystal_count, 3);
-  EXPECT_EQ(ring.crystal_values[3], -1);
-  ASSERT_EQ(reader.next(ring, error), ring_reader::outcome::ring);
-  EXPECT_EQ(ring.crystal_count, 1);
-  EXPECT_EQ(ring.crystal_values[1], 7);
-  ASSERT_EQ(reader.next(ring, error), ring_reader::outcome::bad);
-  EXPECT_EQ(error.rfind("ring 4: expected the number on crystal 2 of 3", 0), 0U) << error;
+// Serves its text, then fails as a read from the system can (EIO) instead
+// of ending.
+class failing_input : public std::stringbuf {
+ public:
+  explicit failing_input(const std::string& text) : std::stringbuf(text) {}
+  std::string failure;
 
-  std::istringstream empty(" \n\t");
-  ring_reader nothing(empty);
-  EXPECT_EQ(nothing.next(ring, error), ring_reader::outcome::end);
+ protected:
+  int_type underflow() override {
+    const int_type next = std::stringbuf::underflow();
+    if (next == traits_type::eof()) {
+      failure = "Input/output error";
+    }
+    return next;
+  }
+};
+
+struct reading {
+  std::vector<std::int32_t> counts;  // the rings read, by their counts
+  std::string error;                 // empty when the input ended cleanly
+};
+
+reading read_all(std::streambuf& input, const std::string* failure = nullptr) {
+  ring_reader reader(input, failure);
+  reading result;
+  crystal_ring ring;
+  for (;;) {
+    const ring_reader::outcome outcome = reader.next(ring, result.error);
+    if (outcome != ring_reader::outcome::ring) {
+      return result;
+    }
+    result.counts.push_back(ring.crystal_count);
+  }
+}
+
+TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
+  struct row {
+    const char* input;
+    std::vector<std::int32_t> counts;
+    const char* error;  // what the message starts with, "" for a clean end
+  };
+  const row rows[] = {
+      {"2 1 1\n3\n-1 -1\n-1\n1 7\n", {2, 3, 1}, ""},
+      {"# rings\n\n   # indented comment 1 2\n2 1 1\n\n3 1 1 1", {2, 3}, ""},
+      {"3\n# a comment between values\n1 1\n1\n", {3}, ""},
+      {"2 1 1\r\n3 1 1 1\r\n", {2, 3}, ""},
+      {" \n\t", {}, ""},
+      // Rings written without their count, or two to a line.
+      {"2 3 1 4 2\n", {}, "line 1, ring 1: \"4 2\" is left on the line after the 2 values"},
+      {"2 1 1\n2\n1 1 5 \n", {2}, "line 3, ring 2: \"5\" is left on the line"},
+      {"2 1 1 3 1 1 1\n", {}, "line 1, ring 1: \"3 1 1 1\" is left"},
+      {"2 1 1 # not a comment here\n", {}, "line 1, ring 1: \"# not a comment here\" is left"},
+      // Bad words and counts, on the line where they stand.
+      {"\n\n3 1 x 1\n", {}, "line 3, ring 1: expected the number on crystal 2 of 3"},
+      {"2 1 1\n3\n1\n\n1 2x 1\n", {2}, "line 5, ring 2: expected the number on crystal 3 of 3"},
+      {"0\n", {}, "line 1, ring 1: the number of crystals is 0"},
+      {"50 1\n", {}, "line 1, ring 1: the number of crystals is 50"},
+      {"1 1\nthree\n", {1}, "line 2, ring 2: expected the number of crystals"},
+      {"3 1 1", {}, "line 1, ring 1: expected the number on crystal 3 of 3, but the input ended"},
+  };
+  for (const row& r : rows) {
+    std::stringbuf input(r.input);
+    const reading result = read_all(input);
+    EXPECT_EQ(result.counts, r.counts) << r.input;
+    EXPECT_EQ(result.error.rfind(r.error, 0), 0U) << r.input << "\n" << result.error;
+    if (*r.error == '\0') {
+      EXPECT_TRUE(result.error.empty()) << r.input << "\n" << result.error;
+    }
+  }
+}
+
+TEST(ring_reader, a_message_says_how_rings_are_written_and_shows_long_words_cut_short) {
+  std::stringbuf left_over("5 2 3 1 4 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
+  const reading leftover = read_all(left_over);
+  EXPECT_NE(leftover.error.find("count and then its values"), std::string::npos)
+      << leftover.error;
+  EXPECT_NE(leftover.error.find("as arguments"), std::string::npos) << leftover.error;
+  EXPECT_NE(leftover.error.find("\"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1...\""),
+            std::string::npos)
+      << leftover.error;
+
+  // A word of a million digits is read in fixed memory and shown cut short.
+  std::stringbuf long_word("2 1 1\n" + std::string(1000000, '7') + " 1\n");
+  const reading long_reading = read_all(long_word);
+  EXPECT_EQ(long_reading.counts, std::vector<std::int32_t>{2});
+  EXPECT_NE(long_reading.error.find("found \"" + std::string(24, '7') + "...\""),
+            std::string::npos)
+      << long_reading.error;
+}
+
+TEST(ring_reader, a_failed_read_is_an_error_not_the_end_of_the_input) {
+  struct row {
+    const char* input;
+    std::vector<std::int32_t> counts;
+    const char* error;
+  };
+  const row rows[] = {
+      {"", {}, "line 1: standard input could not be read (Input/output error)"},
+      {"2 1 1\n3 1 1 1\n", {2, 3}, "line 3: standard input could not be read"},
+      {"2 1 1\n3 1", {2},
+       "line 2, ring 2: expected the number on crystal 2 of 3, but standard input could not be "
+       "read (Input/output error)"},
+  };
+  for (const row& r : rows) {
+    failing_input input(r.input);
+    const reading result = read_all(input, &input.failure);
+    EXPECT_EQ(result.counts, r.counts) << r.input;
+    EXPECT_EQ(result.error.rfind(r.error, 0), 0U) << r.input << "\n" << result.error;
+  }
 }
 
 }  // namespace

@@ -59,9 +59,15 @@ int take(std::istream& input, number_reading& reading) {
 }
 
 // Takes the rest of a bad word, up to the next white space, for the message.
+// A word longer than a message shows is cut off with "...", as numbers are.
 void take_rest_of_word(std::istream& input, number_reading& reading) {
-  while (reading.found.size() < shown_characters && !is_blank(input.peek()) &&
-         input.peek() != std::char_traits<char>::eof()) {
+  for (std::size_t taken = 0; !is_blank(input.peek()) &&
+                              input.peek() != std::char_traits<char>::eof();
+       ++taken) {
+    if (taken == shown_characters) {
+      reading.found += "...";
+      return;
+    }
     show_byte(reading.found, take(input, reading));
   }
 }
@@ -80,14 +86,18 @@ std::ostream& operator<<(std::ostream& output, const expected_number& expected) 
 }
 
 // Says why the number for `crystal` (0: the count) could not be used.
-void report_bad_number(std::ostream& errors, const number_reading& reading, std::int32_t crystal,
+void report_bad_number(const dialogue_io& io, const number_reading& reading, std::int32_t crystal,
                        std::int32_t crystal_count) {
   const expected_number expected{crystal, crystal_count};
+  std::ostream& errors = io.errors;
   errors << error_prefix;
   if (reading.status == number_status::out_of_range) {
     errors << expected << ", " << reading.found << ", is out of range ("
            << std::numeric_limits<std::int32_t>::min() << " to "
            << std::numeric_limits<std::int32_t>::max() << ").\n";
+  } else if (reading.found.empty() && io.input_failure != nullptr && !io.input_failure->empty()) {
+    errors << "expected " << expected << ", but standard input could not be read ("
+           << *io.input_failure << ").\n";
   } else if (reading.found.empty()) {
     errors << "expected " << expected << ", but the input ended.\n";
   } else {
@@ -152,7 +162,7 @@ bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
   int last_taken = count.last_taken;
   if (count.status != number_status::read) {
     start_own_line(io, last_taken);
-    report_bad_number(io.errors, count, 0, 0);
+    report_bad_number(io, count, 0, 0);
     return false;
   }
   ring.crystal_count = count.value;
@@ -171,7 +181,7 @@ bool read_puzzle(const dialogue_io& io, crystal_ring& ring) {
     }
     if (value.status != number_status::read) {
       start_own_line(io, last_taken);
-      report_bad_number(io.errors, value, position, ring.crystal_count);
+      report_bad_number(io, value, position, ring.crystal_count);
       return false;
     }
     ring.crystal_values[position] = value.value;

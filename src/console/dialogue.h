@@ -24,6 +24,9 @@ struct dialogue_io {
   // Standard input is a terminal: its echo ends where the typed input ends.
   bool input_is_terminal = false;
   std::function<void()> on_progress_report{};  // runs on each report, for tests
+  // The system's reason once reading `input` has failed, empty before: a
+  // failed read ends the stream as its end does, and this tells them apart.
+  const std::string* input_failure = nullptr;
 };
 
 inline constexpr int bad_input_status = 1;

@@ -3,15 +3,29 @@
 // for one key (no Enter, no echo) and writes a line break. A key may send
 // several bytes (an arrow key sends ESC [ A, a letter such as e-acute two
 // bytes): the read takes the first byte and whatever follows it within a
-// tenth of a second, so that nothing of the key is left for the shell. The terminal's
-// settings are put back on every path, Ctrl-C included; when standard input
-// is not a terminal it takes at most one byte and returns at the end of the
-// input, so a closed pipe never hangs it. Running it as a child keeps this
-// program free of signal handlers, as on Windows.
+// tenth of a second, so that nothing of the key is left for the shell. When
+// standard input is not a terminal it takes at most one byte and returns at
+// the end of the input, so a closed pipe never hangs it.
+//
+// The script runs as a child in a process group of its own, which holds the
+// terminal while it waits, as a shell runs a job. A signal that ends this
+// program during the pause (an interrupt, a quit, a kill, a hang-up) is
+// passed on to that whole group, so no part of the pause is left reading the
+// terminal; the terminal's settings and its foreground are put back; and
+// then this program ends by the same signal, so that the calling shell
+// reports it as such. The program waits for signals with sigwait and
+// installs no handler.
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "pause_step.h"
 
@@ -45,25 +59,138 @@ constexpr const char* pause_script =
 
 constexpr int shell_not_started = 127;
 
+// The signals that end the program during the pause, by default or from the
+// keyboard; those it was started with ignoring (nohup) stay ignored.
+sigset_t signals_passed_on() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    if (sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+      sigaddset(&signals, signal_number);
+    }
+  }
+  return signals;
+}
+
+bool ends_the_program(const sigset_t& passed_on, int signal_number) {
+  return sigismember(&passed_on, signal_number) == 1;
+}
+
+// Waits until no process of the pause's group is left: the others got the
+// same signal as the script, and end at once. Orphans of the pause come to
+// this program (it reaps them); a straggler is killed after a second.
+void wait_for_group_to_end(pid_t group) {
+  constexpr int checks = 200;
+  constexpr useconds_t between_checks = 10000;
+  for (int check = 0; check < checks; ++check) {
+    while (waitpid(-group, nullptr, WNOHANG) > 0) {
+    }
+    if (kill(-group, 0) == -1 && errno == ESRCH) {
+      return;
+    }
+    if (check == checks / 2) {
+      kill(-group, SIGKILL);
+    }
+    usleep(between_checks);
+  }
+}
+
+// Gives the terminal's foreground to `group`; a process outside the
+// foreground may do so only while it holds SIGTTOU back, as it does here.
+void hand_terminal_to(pid_t group) {
+  tcsetpgrp(STDIN_FILENO, group);
+}
+
 }  // namespace
 
 int run_pause_step() {
   if (std::system(nullptr) == 0) {
     return -1;
   }
-  const int status = std::system(pause_script);
-  if (status == -1) {
+  // The pause takes the terminal only when this program holds it: a program
+  // run in the background keeps the pause in its own group, where the
+  // shell's job control still reaches it.
+  const bool holds_terminal =
+      isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  termios settings{};
+  const bool settings_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &settings) == 0;
+
+  const sigset_t passed_on = signals_passed_on();
+  sigset_t held = passed_on;
+  sigaddset(&held, SIGCHLD);
+  sigaddset(&held, SIGTTOU);
+  sigset_t original{};
+  sigprocmask(SIG_BLOCK, &held, &original);
+#ifdef __linux__
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    if (holds_terminal) {
+      hand_terminal_to(getpid());
+    }
+    sigprocmask(SIG_SETMASK, &original, nullptr);
+    execl("/bin/sh", "sh", "-c", pause_script, static_cast<char*>(nullptr));
+    _exit(shell_not_started);
+  }
+  int status = 0;
+  int signal_received = 0;
+  if (child > 0) {
+    // Both sides set the group, whichever runs first.
+    setpgid(child, child);
+    if (holds_terminal) {
+      hand_terminal_to(child);
+    }
+    sigset_t awaited = passed_on;
+    sigaddset(&awaited, SIGCHLD);
+    for (;;) {
+      int signal_number = 0;
+      if (sigwait(&awaited, &signal_number) != 0) {
+        continue;
+      }
+      if (signal_number == SIGCHLD) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+          break;
+        }
+        continue;
+      }
+      if (signal_received == 0) {
+        signal_received = signal_number;
+      }
+      kill(-child, signal_number);
+    }
+    if (WIFSIGNALED(status) && signal_received == 0 &&
+        ends_the_program(passed_on, WTERMSIG(status))) {
+      signal_received = WTERMSIG(status);
+    }
+    if (signal_received != 0) {
+      wait_for_group_to_end(child);
+    }
+    if (holds_terminal) {
+      hand_terminal_to(getpgrp());
+    }
+    if (settings_saved) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    }
+  }
+#ifdef __linux__
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+#endif
+  sigprocmask(SIG_SETMASK, &original, nullptr);
+  if (child < 0) {
     return -1;
   }
+  if (signal_received != 0) {
+    // End this program the way the pause was ended, so that the calling
+    // shell sees the interrupt, the kill or the hang-up.
+    std::signal(signal_received, SIG_DFL);
+    std::raise(signal_received);
+  }
   if (WIFSIGNALED(status)) {
-    const int signal_number = WTERMSIG(status);
-    // The interrupt key ended the pause: end this program the same way, so
-    // that the calling shell sees the interrupt. std::system has put back the
-    // default action by now.
-    if (signal_number == SIGINT || signal_number == SIGQUIT) {
-      std::raise(signal_number);
-    }
-    return 128 + signal_number;  // as a shell reports a child's death
+    return 128 + WTERMSIG(status);  // as a shell reports a child's death
   }
   const int exit_code = WEXITSTATUS(status);
   return exit_code == shell_not_started ? -1 : exit_code;

@@ -1,7 +1,8 @@
-// Lays the crystals out on an ellipse of text rows: a character cell is about
-// twice as tall as it is wide, so the ellipse is twice as wide as it is tall,
-// which looks round on a terminal. Labels that would overlap on a row are
-// pushed apart along it.
+// One row per mirror pair, one line apart, from position 1 at the top to
+// the bottom of the ring. A character cell is about twice as tall as it is
+// wide, so with k rows the ring is about 2k columns wide and looks round on
+// a terminal. Each pair stands at the sine of its angle from the centre
+// line, pushed apart where their labels would touch.
 #include "ring_picture.h"
 
 #include <algorithm>
@@ -12,52 +13,76 @@
 namespace crystal {
 namespace {
 
-constexpr int picture_columns = 80;
 constexpr const char* legend =
-    "each crystal: position(turn); position 1 at the top, clockwise; turn 1 starts";
+    "each crystal: position(value)#turn; position 1 at the top, clockwise; #1 starts";
 
-struct placed_label {
-  double centre = 0;
-  std::string text;
+struct row_labels {
+  std::string left;   // the crystal on the left half (positions above N/2+1)
+  std::string right;  // on the right half, or the only one of the row
+  double distance = 0;  // from the centre to each label's middle
 };
+
+// The column of a label's first character when its middle stands at
+// `middle`, rounded toward `centre`, so that mirror labels round alike.
+long start_column(double middle, std::size_t width, double centre) {
+  const double start = middle - (static_cast<double>(width) - 1) / 2;
+  return static_cast<long>(middle < centre ? std::ceil(start) : std::floor(start));
+}
 
 }  // namespace
 
-std::string draw_ring(std::int32_t crystal_count, const crystal_table& visit_sequence) {
+std::string draw_ring(const crystal_ring& ring, const crystal_table& visit_sequence) {
+  const std::int32_t count = ring.crystal_count;
   crystal_table turn_of{};
-  for (std::int32_t turn = 1; turn <= crystal_count; ++turn) {
+  for (std::int32_t turn = 1; turn <= count; ++turn) {
     turn_of[visit_sequence[turn]] = turn;
   }
-  // More crystals, a larger ring; the largest still fits in 80 columns.
-  const int row_radius = std::clamp(crystal_count / 3 + 1, 2, 12);
-  const double column_radius = std::min(2.3 * row_radius + 2, 29.0);
-  const double centre_column = column_radius + 6;
-  std::vector<std::vector<placed_label>> rows(static_cast<std::size_t>(2 * row_radius + 1));
-  for (std::int32_t position = 1; position <= crystal_count; ++position) {
-    const double angle = 2 * std::numbers::pi * (position - 1) / crystal_count;
-    const auto row = static_cast<std::size_t>(std::lround(row_radius * (1 - std::cos(angle))));
-    rows[row].push_back({centre_column + column_radius * std::sin(angle),
-                         std::to_string(position) + "(" + std::to_string(turn_of[position]) + ")"});
+  const auto label = [&](std::int32_t position) {
+    return std::to_string(position) + "(" + std::to_string(ring.crystal_values[position]) + ")#" +
+           std::to_string(turn_of[position]);
+  };
+  const std::int32_t pairs = (count - 1) / 2;
+  const bool bottom_alone = count % 2 == 0;
+  const std::int32_t row_count = 1 + pairs + (bottom_alone ? 1 : 0);
+  const double half_width = std::min(1.5 * (row_count - 1) + 2, 28.0);
+
+  std::vector<row_labels> rows(static_cast<std::size_t>(row_count));
+  rows.front().right = label(1);
+  for (std::int32_t pair = 1; pair <= pairs; ++pair) {
+    row_labels& row = rows[static_cast<std::size_t>(pair)];
+    row.right = label(1 + pair);
+    row.left = label(count + 1 - pair);
+    const double angle = 2 * std::numbers::pi * pair / count;
+    const double apart = static_cast<double>(row.left.size() + row.right.size()) / 4 + 1;
+    row.distance = std::max(half_width * std::sin(angle), apart);
   }
+  if (bottom_alone) {
+    rows.back().right = label(count / 2 + 1);
+  }
+
+  // The centre column: far enough right for the widest left half.
+  double centre = 0;
+  for (const row_labels& row : rows) {
+    const double reach = row.left.empty() ? static_cast<double>(row.right.size()) / 2
+                                          : row.distance + static_cast<double>(row.left.size()) / 2;
+    centre = std::max(centre, std::ceil(reach) + 1);
+  }
+
   std::string picture;
-  for (std::vector<placed_label>& row : rows) {
-    std::sort(row.begin(), row.end(), [](const placed_label& one, const placed_label& other) {
-      return one.centre < other.centre;
-    });
+  for (const row_labels& row : rows) {
     std::string line;
-    for (const placed_label& label : row) {
-      auto start = static_cast<std::size_t>(
-          std::max(0L, std::lround(label.centre - static_cast<double>(label.text.size()) / 2)));
-      if (!line.empty()) {
-        start = std::max(start, line.size() + 1);
-      }
-      line.resize(start, ' ');
-      line += label.text;
-    }
-    // Never wider than the screen: pull a crowded row back to the left.
-    if (line.size() > picture_columns) {
-      const std::size_t blanks = line.find_first_not_of(' ');
-      line.erase(0, std::min(blanks, line.size() - picture_columns));
+    if (row.left.empty()) {
+      line.assign(static_cast<std::size_t>(start_column(centre, row.right.size(), centre + 1)),
+                  ' ');
+      line += row.right;
+    } else {
+      line.assign(
+          static_cast<std::size_t>(start_column(centre - row.distance, row.left.size(), centre)),
+          ' ');
+      line += row.left;
+      const long right_start = start_column(centre + row.distance, row.right.size(), centre);
+      line.resize(std::max(static_cast<std::size_t>(right_start), line.size() + 1), ' ');
+      line += row.right;
     }
     picture += line;
     picture += '\n';

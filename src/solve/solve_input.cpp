@@ -1,34 +1,9 @@
 // Whole-word numbers, crystal-solve's arguments, and rings from a stream.
 #include "solve_input.h"
 
-#include <istream>
-#include <limits>
 
 namespace crystal {
 namespace {
-
-constexpr std::size_t shown_characters = 24;
-
-// A word as it may be shown in a message: printable characters as they are,
-// anything else as \xNN, and no more than a screen's worth.
-std::string shown(std::string_view word) {
-  std::string text;
-  for (const char character : word.substr(0, shown_characters)) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte > ' ' && byte < 0x7f && byte != '"' && byte != '\\') {
-      text += character;
-    } else {
-      constexpr const char* hex_digits = "0123456789abcdef";
-      text += "\\x";
-      text += hex_digits[byte >> 4U];
-      text += hex_digits[byte & 0xfU];
-    }
-  }
-  if (word.size() > shown_characters) {
-    text += "...";
-  }
-  return text;
-}
 
 bool starts_like_a_number(std::string_view word) {
   const std::size_t digit = word.size() > 1 && (word[0] == '-' || word[0] == '+') ? 1 : 0;
@@ -46,32 +21,6 @@ std::string expected_number(std::int32_t crystal, std::int32_t crystal_count) {
 
 }  // namespace
 
-std::optional<std::int32_t> whole_number(std::string_view word) {
-  std::size_t next = 0;
-  bool negative = false;
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) {
-    negative = word[0] == '-';
-    next = 1;
-  }
-  if (next == word.size()) {
-    return std::nullopt;
-  }
-  std::int64_t magnitude = 0;
-  constexpr std::int64_t past_range = std::int64_t{1} << 32U;
-  for (; next < word.size(); ++next) {
-    if (word[next] < '0' || word[next] > '9') {
-      return std::nullopt;
-    }
-    magnitude = std::min(magnitude * 10 + (word[next] - '0'), past_range);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 solve_request read_arguments(const std::vector<std::string>& arguments) {
   solve_request request;
   bool options_ended = false;
@@ -85,6 +34,14 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
         request.show_version = true;
       } else if (argument == "--draw") {
         request.draw = true;
+      } else if (argument == "--steps") {
+        request.steps = true;
+      } else if (argument == "--all") {
+        request.all = true;
+      } else if (argument == "--why") {
+        request.why = true;
+      } else if (argument == "--svg") {
+        request.svg = true;
       } else if (request.usage_error.empty()) {
         request.usage_error = "unknown option \"" + shown(argument) + "\"";
       }
@@ -98,6 +55,10 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
     }
     request.values.push_back(value.value_or(0));
   }
+  if (request.usage_error.empty() && request.all && (request.steps || request.draw || request.svg)) {
+    request.usage_error = "--all lists the walks alone; it goes with none of --steps, --draw "
+                          "and --svg";
+  }
   if (request.usage_error.empty() &&
       request.values.size() > static_cast<std::size_t>(max_crystals)) {
     request.usage_error = std::to_string(request.values.size()) +
@@ -107,37 +68,144 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
   return request;
 }
 
+int ring_reader::take() {
+  const int character = input.sbumpc();
+  if (character != eof) {
+    last_taken = character;
+    if (character == '\n') {
+      ++line;
+    }
+  }
+  return character;
+}
+
+// Skips white space, blank lines and comment lines, then takes one word.
+// False at the end of the input (or when reading it failed).
+bool ring_reader::next_word(word& into) {
+  for (;;) {
+    int character = input.sgetc();
+    if (character == eof) {
+      return false;
+    }
+    if (is_blank(character)) {
+      at_line_start = take() == '\n' || at_line_start;
+      continue;
+    }
+    if (at_line_start && character == '#') {
+      while (character != eof && character != '\n') {
+        character = take();
+      }
+      continue;
+    }
+    break;
+  }
+  at_line_start = false;
+  into = word{};
+  into.line = line;
+  number_scan scan;
+  std::size_t length = 0;
+  for (int character = input.sgetc(); character != eof && !is_blank(character);
+       character = input.sgetc()) {
+    take();
+    show_next(into.shown, length++, static_cast<char>(character));
+    scan.take(static_cast<char>(character));
+  }
+  into.value = scan.value();
+  return true;
+}
+
+// What was expected, and why it did not come: the input ended, or reading
+// it failed.
+std::string ring_reader::ended_without(const std::string& where,
+                                       const std::string& expected) const {
+  if (read_failure != nullptr && !read_failure->empty()) {
+    return where + "expected " + expected + ", but standard input could not be read (" +
+           *read_failure + ")";
+  }
+  return where + "expected " + expected + ", but the input ended";
+}
+
+// Takes the rest of the current line, line end included; returns the words
+// found there, one space apart, as a message shows them (cut off after a
+// line's worth), or nothing when it was blank.
+std::string ring_reader::left_on_line() {
+  constexpr std::size_t shown_left = 40;
+  std::string left;
+  bool cut = false;
+  bool blank_before = false;
+  for (int character = take(); character != eof && character != '\n'; character = take()) {
+    if (is_blank(character)) {
+      blank_before = !left.empty();
+      continue;
+    }
+    const std::string piece =
+        (blank_before ? " " : "") + shown(std::string(1, static_cast<char>(character)));
+    blank_before = false;
+    cut = cut || left.size() + piece.size() > shown_left;
+    if (!cut) {
+      left += piece;
+    }
+  }
+  if (cut) {
+    left += "...";
+  }
+  at_line_start = true;
+  return left;
+}
+
 ring_reader::outcome ring_reader::next(crystal_ring& ring, std::string& error) {
-  std::string word;
-  if (!(input >> word)) {
+  word count_word;
+  if (!next_word(count_word)) {
+    if (read_failure != nullptr && !read_failure->empty()) {
+      error = "line " + std::to_string(line) + ": standard input could not be read (" +
+              *read_failure + ")";
+      return outcome::bad;
+    }
     return outcome::end;
   }
   ++rings_read;
-  const std::string where = "ring " + std::to_string(rings_read) + ": ";
-  const std::optional<std::int32_t> count = whole_number(word);
+  const std::string ring_name = ", ring " + std::to_string(rings_read) + ": ";
+  const std::optional<std::int32_t> count = count_word.value;
   if (!count) {
-    error = where + "expected " + expected_number(0, 0) +
-            " (a whole number from 1 to 49), found \"" + shown(word) + "\"";
+    error = "line " + std::to_string(count_word.line) + ring_name + "expected " +
+            expected_number(0, 0) + " (a whole number from 1 to 49), found \"" + count_word.shown +
+            "\"";
     return outcome::bad;
   }
   if (*count < 1 || *count > max_crystals) {
-    error = where + "the number of crystals is " + std::to_string(*count) + "; a ring holds 1 to " +
-            std::to_string(max_crystals);
+    error = "line " + std::to_string(count_word.line) + ring_name + "the number of crystals is " +
+            std::to_string(*count) + "; a ring holds 1 to " + std::to_string(max_crystals);
     return outcome::bad;
   }
   ring.crystal_count = *count;
   for (std::int32_t position = 1; position <= *count; ++position) {
-    if (!(input >> word)) {
-      error = where + "expected " + expected_number(position, *count) + ", but the input ended";
+    word value_word;
+    if (!next_word(value_word)) {
+      error = ended_without("line " + std::to_string(line) + ring_name,
+                            expected_number(position, *count));
       return outcome::bad;
     }
-    const std::optional<std::int32_t> value = whole_number(word);
-    if (!value) {
-      error = where + "expected " + expected_number(position, *count) +
-              " (a whole number from -2147483648 to 2147483647), found \"" + shown(word) + "\"";
+    if (!value_word.value) {
+      error = "line " + std::to_string(value_word.line) + ring_name + "expected " +
+              expected_number(position, *count) +
+              " (a whole number from -2147483648 to 2147483647), found \"" + value_word.shown +
+              "\"";
       return outcome::bad;
     }
-    ring.crystal_values[position] = *value;
+    ring.crystal_values[position] = *value_word.value;
+  }
+  // A ring ends with its line: anything after its last value there means
+  // the line was not written as count-then-values, and answering would
+  // answer a ring nobody meant.
+  const std::uint64_t last_line = line;
+  const std::string left = left_on_line();
+  if (!left.empty()) {
+    error = "line " + std::to_string(last_line) + ring_name + "\"" + left +
+            "\" is left on the line after the " + std::to_string(*count) +
+            (*count == 1 ? " value" : " values") + " its count of " + std::to_string(*count) +
+            " asks for. Write each ring as its count and then its values "
+            "(\"3 1 1 1\" is the ring 1 1 1), or give the values alone as arguments";
+    return outcome::bad;
   }
   return outcome::ring;
 }

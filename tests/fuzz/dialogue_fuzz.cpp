@@ -2,8 +2,8 @@
 // end in exactly one of: an error on standard error, or a search whose walk,
 // when there is one, enters each crystal once by the step rule. Small rings
 // must also give the plain search's walk. The same bytes go to crystal-solve's
-// ring reader, and every walk it leads to is drawn: no picture line may be
-// wider than 80 columns.
+// ring reader, and every walk it leads to is worded and drawn: no picture
+// line may be wider than 80 columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,9 @@
 #include <string>
 
 #include "console/dialogue.h"
+#include "report/ring_svg.h"
+#include "report/walk_words.h"
+#include "search/no_walk_reason.h"
 #include "solve/ring_picture.h"
 #include "solve/solve_input.h"
 #include "support/plain_search.h"
@@ -30,7 +33,7 @@ constexpr std::int32_t largest_plain_ring = 10;
 // word, each answered and drawn.
 void check_solve_input(const std::string& typed, crystal::search_state& state) {
   using namespace crystal;
-  std::istringstream input(typed);
+  std::stringbuf input(typed);
   ring_reader reader(input);
   crystal_ring ring;
   std::string error;
@@ -40,9 +43,14 @@ void check_solve_input(const std::string& typed, crystal::search_state& state) {
       fail("the reader let a bad count through", std::to_string(ring.crystal_count));
     }
     if (!find_sequence(ring, state)) {
+      no_walk_words(explain_no_walk(ring));
       continue;
     }
-    std::istringstream picture(draw_ring(ring.crystal_count, state.visit_sequence));
+    for (std::int32_t turn = 1; turn <= ring.crystal_count; ++turn) {
+      turn_words(ring, state.visit_sequence, state.direction_pattern, turn);
+    }
+    ring_svg(ring, true, state.visit_sequence);
+    std::istringstream picture(draw_ring(ring, state.visit_sequence));
     for (std::string line; std::getline(picture, line);) {
       if (line.size() > 80) {
         fail("a picture line wider than 80 columns", line);

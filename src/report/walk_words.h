@@ -1,0 +1,26 @@
+// What the front ends say about a walk, worded once: the walk as one line,
+// each turn in words, and why a ring has no walk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "search/crystal_ring.h"
+#include "search/no_walk_reason.h"
+
+namespace crystal {
+
+// The positions in the order entered, separated by single spaces.
+std::string walk_line(const crystal_table& visit_sequence, std::int32_t crystal_count);
+
+// Turn `turn` (1..N) of a complete walk: where the walk stands, what that
+// crystal shows, and where it jumps ("position 5 shows 2: jump 2 backward to
+// position 3"); the last turn says that every crystal has been entered.
+std::string turn_words(const crystal_ring& ring, const crystal_table& visit_sequence,
+                       const crystal_table& direction_pattern, std::int32_t turn);
+
+// A sentence on why a ring has no walk, for a player: the crystals it names
+// are positions.
+std::string no_walk_words(const no_walk_reason& reason);
+
+}  // namespace crystal
