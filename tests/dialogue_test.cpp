@@ -49,6 +49,10 @@ TEST(read_number, reads_like_percent_d_and_leaves_the_next_character) {
       {"", number_status::missing, 0, "", ""},  // end of input
       {"  \n", number_status::missing, 0, "", ""},
       {"abc def", number_status::missing, 0, "abc", " def"},
+      // A long word is cut off with "...", as a long number is.
+      {"abcdefghijklmnopqrstuvwxyz 5", number_status::missing, 0, "abcdefghijklmnopqrstuvwx...",
+       "yz 5"},
+      {"abcdefghijklmnopqrstuvwx 5", number_status::missing, 0, "abcdefghijklmnopqrstuvwx", " 5"},
       {"- 3", number_status::missing, 0, "-", " 3"},
       {"+x", number_status::missing, 0, "+x", ""},
       {std::string("\x01\xff\"", 3), number_status::missing, 0, "\\x01\\xff\\x22", ""},
@@ -190,6 +194,52 @@ TEST(dialogue, names_bad_input_then_pauses_and_exits_with_1) {
     EXPECT_EQ(result.pauses, 1) << '"' << r.typed << '"';
   }
   EXPECT_EQ(run("50 1 1").unread, " 1 1");
+}
+
+// Serves its text, then fails as a read from the system can (EIO) instead
+// of ending.
+class failing_input : public std::stringbuf {
+ public:
+  explicit failing_input(const std::string& text) : std::stringbuf(text) {}
+  std::string failure;
+
+ protected:
+  int_type underflow() override {
+    const int_type next = std::stringbuf::underflow();
+    if (next == traits_type::eof()) {
+      failure = "Input/output error";
+    }
+    return next;
+  }
+};
+
+TEST(dialogue, a_failed_read_is_named_and_not_taken_for_the_end_of_the_input) {
+  struct row {
+    std::string typed;
+    std::string error;
+  };
+  const row rows[] = {
+      {"", "expected the number of crystals, but standard input could not be read "
+           "(Input/output error)."},
+      {"3 1 1", "expected the number on crystal 3 of 3, but standard input could not be read "
+                "(Input/output error)."},
+  };
+  for (const row& r : rows) {
+    failing_input buffer(r.typed);
+    std::istream input(&buffer);
+    std::ostringstream output;
+    std::ostringstream errors;
+    int pauses = 0;
+    dialogue_io io{input, output, errors, [&pauses] {
+                     ++pauses;
+                     return 0;
+                   }};
+    io.input_failure = &buffer.failure;
+    search_state state;
+    EXPECT_EQ(run_dialogue(io, state), bad_input_status) << r.typed;
+    EXPECT_EQ(errors.str(), "crystal-ring: " + r.error + "\n");
+    EXPECT_EQ(pauses, 1);
+  }
 }
 
 TEST(dialogue, reports_output_that_cannot_be_written) {

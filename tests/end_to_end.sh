@@ -26,6 +26,8 @@ check() {
   printf -- "$input" >"$work/input"
   case $redirect in
     closed) "${runner[@]}" "$program" <"$work/input" >&- 2>"$work/errors" ;;
+    directory) "${runner[@]}" "$program" <"$work" >"$work/output" 2>"$work/errors" ;;
+    closed_input) "${runner[@]}" "$program" <&- >"$work/output" 2>"$work/errors" ;;
     full) "${runner[@]}" "$program" <"$work/input" >/dev/full 2>"$work/errors" ;;
     *) "${runner[@]}" "$program" <"$work/input" >"$work/output" 2>"$work/errors" ;;
   esac
@@ -44,7 +46,7 @@ check() {
     fail "$name: unexpected errors '$errors'"
     return
   fi
-  if [ -z "$redirect" ]; then
+  if [ -z "$redirect" ] || [ "$redirect" = directory ] || [ "$redirect" = closed_input ]; then
     local output expected
     read_into "$work/output" output
     expected=$(printf -- "$expected_output"; printf x)
@@ -97,6 +99,11 @@ check "value out of range" '2 1 2147483648\n' "$both_prompts" 1 "the number on c
 if [ ${#runner[@]} -eq 0 ]; then
   check "closed output" '2 1 1\n' '' 1 "cannot write to standard output" closed
   check "full disk" '2 1 1\n' '' 1 "cannot write to standard output" full
+  # Input that cannot be read is said to be so, never taken for its end.
+  check "standard input a directory" '' "$count_prompt" 1 \
+    "expected the number of crystals, but standard input could not be read (Is a directory)." directory
+  check "standard input closed" '' "$count_prompt" 1 \
+    "expected the number of crystals, but standard input could not be read (Bad file descriptor)." closed_input
 fi
 
 echo "end to end: $passed passed, $failed failed"

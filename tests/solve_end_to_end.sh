@@ -23,7 +23,9 @@ source "$(dirname "$0")/support/end_to_end_helpers.sh"
 check() {
   local name=$1 expected_status=$2 expected_output=$3 expected_error=$4 input=$5
   shift 6
-  if [ "$input" = - ]; then
+  if [ "$input" = - ] && [[ $name == "standard input a directory" ]]; then
+    "${runner[@]}" "$solve" "$@" <"$work" >"$work/output" 2>"$work/errors"
+  elif [ "$input" = - ]; then
     "${runner[@]}" "$solve" "$@" </dev/null >"$work/output" 2>"$work/errors"
   else
     printf -- "$input" | "${runner[@]}" "$solve" "$@" >"$work/output" 2>"$work/errors"
@@ -68,7 +70,10 @@ check "standard input not read" 0 '1 2\n' '' '3 0 0 0\n' -- 1 1
 
 # Rings on standard input
 check "rings in order" 1 '1 3 2\nnone\n1 2 4 3 5\n' '' '3 1 1 1\n2 0 0\n5\n1 2\n3 4\n5' --
-check "every ring with a walk" 0 '1 2\n1 3 2\n' '' '2 1 1 3 1 1 1' --
+check "every ring with a walk" 0 '1 2\n1 3 2\n' '' '2 1 1\n3 1 1 1' --
+check "a ring over several lines" 0 '1 3 2\n' '' '3\n1\n1 1\n' --
+check "comment and blank lines" 0 '1 2\n1 3 2\n' '' '# rings\n\n2 1 1\n  # more\n3 1 1 1\n' --
+check "windows line ends" 0 '1 2\n1 3 2\n' '' '2 1 1\r\n3 1 1 1\r\n' --
 check "tabs and blank lines" 0 '1 2\n' '' '\n\t2\t1\n\n1\n' --
 check "no rings at all" 0 '' '' '' --
 check "a single crystal" 1 'none\n' '' '1 5\n' --
@@ -85,12 +90,87 @@ check "too many values" 2 '' '50 values are too many' - -- $ones49 1
 check "a value after --" 2 '' '"-x", is not a whole number' - -- -- -x
 
 # Bad input: earlier rings answered, then status 2 and where it stood
-check "word in a ring" 2 '1 3 2\n' 'ring 2: expected the number on crystal 2 of 3' '3 1 1 1\n3 1 one 1\n' --
-check "count 0" 2 '' 'ring 1: the number of crystals is 0' '0\n' --
-check "count 50" 2 '' 'ring 1: the number of crystals is 50' '50 1\n' --
-check "count not a number" 2 '1 2\n' 'ring 2: expected the number of crystals' '2 1 1 x\n' --
-check "input ends inside a ring" 2 'none\n' 'ring 2: expected the number on crystal 3 of 3, but the input ended' '2 0 0 3 1 1' --
+check "word in a ring" 2 '1 3 2\n' 'line 2, ring 2: expected the number on crystal 2 of 3' '3 1 1 1\n3 1 one 1\n' --
+check "count 0" 2 '' 'line 1, ring 1: the number of crystals is 0' '0\n' --
+check "count 50" 2 '' 'line 1, ring 1: the number of crystals is 50' '50 1\n' --
+check "count not a number" 2 '1 2\n' 'line 2, ring 2: expected the number of crystals' '2 1 1\nx\n' --
+check "input ends inside a ring" 2 'none\n' 'line 2, ring 2: expected the number on crystal 3 of 3, but the input ended' '2 0 0\n3 1 1' --
 check "number with a fraction" 2 '' 'found "3.7"' '3 1 2 3.7\n' --
+# A line that is not count-then-values is an error, never a misread answer.
+check "values without a count" 2 '' 'line 1, ring 1: "4 2" is left on the line' '2 3 1 4 2\n' --
+check "two rings on a line" 2 '1 2\n' 'line 2, ring 2: "1 1" is left on the line' '2 1 1\n1 5 1 1\n' --
+check "left after a ring over lines" 2 '' 'line 3, ring 1: "9" is left' '3\n1 1\n1 9\n' --
+check "a comment after a ring" 2 '' '"#" is left' '2 1 1 #\n' --
+
+# Reading that fails is an error, not the end of the input (POSIX systems:
+# wine has its own idea of a directory as input).
+if [ ${#runner[@]} -eq 0 ]; then
+check "standard input a directory" 2 '' 'line 1: standard input could not be read (Is a directory)' - --
+check_closed_input() {
+  "${runner[@]}" "$solve" <&- >"$work/output" 2>"$work/errors"
+  local status=$?
+  read_into "$work/errors" errors
+  if [ $status -ne 2 ] || [[ $errors != *"standard input could not be read"* ]]; then
+    fail "closed standard input: status $status, errors '$errors'"
+  else
+    passed=$((passed + 1))
+  fi
+}
+check_closed_input
+
+# An I/O error part way through: the rings of the first read (64 KiB, 8192
+# rings of 8 bytes) are answered, then the error is said, with its line.
+if command -v strace >/dev/null; then
+  for _ in $(seq 10000); do printf '3 1 1 1\n'; done >"$work/many_rings"
+  # Count the reads made before the second read of standard input.
+  strace -qq -e trace=read -o "$work/reads" "$solve" <"$work/many_rings" >/dev/null 2>&1
+  failing_read=$(grep -n '^read(0,' "$work/reads" | sed -n '2s/:.*//p')
+  strace -qq -e trace=read -e inject=read:error=EIO:when="$failing_read" -o /dev/null \
+    "$solve" <"$work/many_rings" >"$work/output" 2>"$work/errors"
+  status=$?
+  read_into "$work/errors" errors
+  answers=$(grep -c '^1 3 2$' "$work/output")
+  if [ $status -ne 2 ] || [ "$answers" -ne 8192 ] ||
+    [[ $errors != *"line 8193: standard input could not be read (Input/output error)"* ]]; then
+    fail "I/O error part way: status $status, $answers answers, errors '$errors'"
+  else
+    passed=$((passed + 1))
+  fi
+fi
+
+# A word of 200 MB under a 100 MB memory limit: read in fixed memory, so the
+# ring before it is answered and the word named, not dropped in silence.
+if (ulimit -v 100000 && "$solve" --version) >/dev/null 2>&1; then
+  { printf '2 1 1\n'; head -c 200000000 /dev/zero | tr '\0' 7; printf ' 1\n'; } |
+    (ulimit -v 100000 && "$solve") >"$work/output" 2>"$work/errors"
+  status=$?
+  read_into "$work/output" output
+  read_into "$work/errors" errors
+  if [ $status -ne 2 ] || [ "$output" != $'1 2\n' ] ||
+    [[ $errors != *'line 2, ring 2: expected the number of crystals'*'found "777777777777777777777777..."'* ]]; then
+    fail "a 200 MB word: status $status, output '$output', errors '$errors'"
+  else
+    passed=$((passed + 1))
+  fi
+fi
+
+# A script that writes one ring and waits gets its answer at once, although
+# answers are otherwise written in blocks.
+coproc solver { "$solve" 2>/dev/null; }
+printf '2 1 1\n' >&"${solver[1]}"
+if read -r -t 10 answer <&"${solver[0]}" && [ "$answer" = "1 2" ]; then
+  printf '3 0 0 0\n' >&"${solver[1]}"
+  if read -r -t 10 answer <&"${solver[0]}" && [ "$answer" = none ]; then
+    passed=$((passed + 1))
+  else
+    fail "the second answer did not come while the script waited: '$answer'"
+  fi
+else
+  fail "the first answer did not come while the script waited: '${answer:-}'"
+fi
+exec {solver[1]}>&-
+wait "$solver_PID"
+fi
 
 # Help and version
 check "version" 0 "crystal-solve $(sed -n 's/^project(crystal_ring VERSION \([0-9.]*\).*/\1/p' "$expected_dir/../../CMakeLists.txt")\n" '' - -- --version
@@ -134,11 +214,11 @@ check "no picture without a walk" 1 'none\n' '' - -- --draw 2 2 2 2
 # Every picture fits in 80 columns and shows every crystal once.
 for count in $(seq 1 49); do
   values=$(for _ in $(seq "$count"); do printf -- '-1 '; done)
-  printf '%s' "$count $values" >>"$work/all_counts"
+  printf '%s\n' "$count $values" >>"$work/all_counts"
 done
 "${runner[@]}" "$solve" --draw <"$work/all_counts" >"$work/all_pictures" 2>&1
 widest=$(tr -d '\r' <"$work/all_pictures" | grep -v '^[0-9 ]*$' | awk '{ if (length($0) > w) w = length($0) } END { print w }')
-labels=$(tr -d '\r' <"$work/all_pictures" | grep -o '[0-9]*([0-9]*)' | wc -l)
+labels=$(tr -d '\r' <"$work/all_pictures" | grep -o '[0-9]*(-1)#[0-9]*' | wc -l)
 if [ "$widest" -gt 80 ] || [ "$labels" -ne $((49 * 50 / 2 - 1)) ]; then
   fail "pictures for 1..49 crystals: widest line $widest, $labels crystals shown"
 else

@@ -8,9 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,6 +32,8 @@ class terminal_session {
                             int output = -1) {
     child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGQUIT, SIG_DFL);
       if (input >= 0) {
         dup2(input, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
@@ -44,6 +49,10 @@ class terminal_session {
     auto session = std::unique_ptr<terminal_session>(new terminal_session(nullptr));
     session->child = forkpty(&session->terminal, nullptr, nullptr, nullptr);
     if (session->child == 0) {
+      // As a user's shell starts a command: the interrupt keys act, even when
+      // these tests run in the background, where they are ignored.
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGQUIT, SIG_DFL);
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -89,6 +98,10 @@ class terminal_session {
 
   void type(const std::string& keys) const {
     ASSERT_EQ(write(terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  pid_t process() const {
+    return child;
   }
 
   int wait_for_end() {
@@ -227,6 +240,70 @@ TEST(terminal, input_that_ends_mid_line_puts_the_message_on_its_own_line) {
   whole_line.wait_for_end();
 }
 
+// The fields of /proc/PID/stat that say who a process is: its parent and
+// its session.
+struct process_entry {
+  pid_t process = 0;
+  pid_t parent = 0;
+  pid_t session = 0;
+  std::string name;
+};
+
+std::vector<process_entry> all_processes() {
+  std::vector<process_entry> processes;
+  DIR* proc = opendir("/proc");
+  for (dirent* entry = readdir(proc); entry != nullptr; entry = readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+      continue;
+    }
+    process_entry process;
+    process.process = std::atoi(entry->d_name);
+    process.name = line.substr(line.find('(') + 1, line.rfind(')') - line.find('(') - 1);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    pid_t group = 0;
+    rest >> state >> process.parent >> group >> process.session;
+    processes.push_back(process);
+  }
+  closedir(proc);
+  return processes;
+}
+
+TEST(terminal, killed_at_the_pause_the_program_leaves_nothing_behind) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    // Run as a user's shell would, and after it show its status and read a
+    // line: a pause left behind would swallow that line.
+    const auto session = terminal_session::shell(
+        std::string(CRYSTAL_RING_PROGRAM) +
+        "; echo \"ended $?\"; read line; echo \"line:[$line]\"");
+    session->type("2 1 1\n");
+    ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
+    pid_t program = 0;
+    for (const process_entry& process : all_processes()) {
+      if (process.parent == session->process() && process.name == "crystal-ring") {
+        program = process.process;
+      }
+    }
+    ASSERT_GT(program, 0);
+    kill(program, signal_number);
+    ASSERT_TRUE(session->wait_for("ended " + std::to_string(128 + signal_number)))
+        << session->screen;
+    // Only the shell is left in the terminal's session.
+    for (const process_entry& process : all_processes()) {
+      if (process.session == session->process()) {
+        EXPECT_EQ(process.process, session->process()) << process.name << " is still running";
+      }
+    }
+    expect_same_settings(session->settings_now(), session->settings_at_start);
+    session->type("typed after\n");
+    EXPECT_TRUE(session->wait_for("line:[typed after]")) << session->screen;
+    session->wait_for_end();
+  }
+}
+
 TEST(terminal, crystal_solve_says_what_it_awaits_from_a_terminal) {
   terminal_session session(CRYSTAL_SOLVE_PROGRAM);
   ASSERT_TRUE(session.wait_for("end with Ctrl-D")) << session.screen;
@@ -237,6 +314,20 @@ TEST(terminal, crystal_solve_says_what_it_awaits_from_a_terminal) {
   const int status = session.wait_for_end();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);  // one ring had no walk
+
+  // Input that ends part way through a typed line: the message starts on a
+  // line of its own, not glued to what was typed.
+  terminal_session partly_typed(CRYSTAL_SOLVE_PROGRAM);
+  ASSERT_TRUE(partly_typed.wait_for("end with Ctrl-D")) << partly_typed.screen;
+  partly_typed.type("3 1 1\x04");
+  ASSERT_TRUE(partly_typed.wait_for("3 1 1")) << partly_typed.screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  partly_typed.type("\x04");
+  ASSERT_TRUE(partly_typed.wait_for("Try 'crystal-solve --help'")) << partly_typed.screen;
+  EXPECT_NE(partly_typed.screen.find("3 1 1\r\ncrystal-solve: line 1, ring 1: expected"),
+            std::string::npos)
+      << partly_typed.screen;
+  partly_typed.wait_for_end();
 }
 
 TEST(terminal, long_search_shows_progress_on_the_terminal_and_erases_it) {

@@ -13,7 +13,7 @@
 // passed on to that whole group, so no part of the pause is left reading the
 // terminal; the terminal's settings and its foreground are put back; and
 // then this program ends by the same signal, so that the calling shell
-// reports it as such. The program waits for signals with sigwait and
+// reports it as such. The program waits for signals with sigtimedwait and
 // installs no handler.
 #include <sys/wait.h>
 #include <termios.h>
@@ -146,9 +146,19 @@ int run_pause_step() {
     }
     sigset_t awaited = passed_on;
     sigaddset(&awaited, SIGCHLD);
+    // A signal passed on may find the script between two commands, with a
+    // trap that waits for the next one: if the pause has not ended soon
+    // after, it is killed outright.
+    constexpr timespec grace{0, 300'000'000};
+    bool killed = false;
     for (;;) {
-      int signal_number = 0;
-      if (sigwait(&awaited, &signal_number) != 0) {
+      const int signal_number =
+          sigtimedwait(&awaited, nullptr, signal_received != 0 && !killed ? &grace : nullptr);
+      if (signal_number == -1) {
+        if (errno == EAGAIN) {
+          kill(-child, SIGKILL);
+          killed = true;
+        }
         continue;
       }
       if (signal_number == SIGCHLD) {

@@ -30,6 +30,7 @@ class standard_input_buffer : public std::streambuf {
   std::function<void()> before_waiting;
   std::array<char, 1U << 16U> bytes{};
   std::string failure;
+  bool ended = false;
 };
 
 // Reads up to `size` bytes of standard input. Returns how many were read, 0
