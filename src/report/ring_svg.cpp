@@ -12,7 +12,10 @@ namespace crystal {
 namespace {
 
 constexpr double centre = 200;
-constexpr double ring_radius = 158;
+// The circle the crystals would stand on with no labels round it; the real
+// one is drawn in from it far enough for the labels to fit the box.
+constexpr double outer_radius = 196;
+constexpr double nominal_radius = 158;
 
 struct point {
   double x = 0;
@@ -34,11 +37,13 @@ std::string number(double value) {
 
 std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_table& visit_sequence) {
   const std::int32_t count = ring.crystal_count;
-  const double room = 2 * std::numbers::pi * ring_radius / count;
+  const double room = 2 * std::numbers::pi * nominal_radius / count;
   const double crystal_radius = std::clamp(0.44 * room, 9.0, 26.0);
   const double value_size = std::clamp(crystal_radius * 1.05, 10.0, 20.0);
   const double position_size = std::clamp(crystal_radius * 0.85, 9.0, 15.0);
-  const double label_radius = ring_radius + crystal_radius + position_size * 0.9;
+  const double ring_radius = outer_radius - crystal_radius - 1.5 * position_size;
+  const double label_radius = ring_radius + crystal_radius + position_size * 0.8;
+  const std::string arrow_size = number(std::clamp(crystal_radius * 0.7, 7.0, 12.0));
   crystal_table turn_of{};
   if (has_walk) {
     for (std::int32_t turn = 1; turn <= count; ++turn) {
@@ -53,11 +58,14 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
       (has_walk ? " and the walk through them" : ", no walk") +
       "\">\n"
       "<defs><marker id=\"arrow-head\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
-      "markerWidth=\"7\" markerHeight=\"7\" orient=\"auto-start-reverse\">"
-      "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"#2f6fde\"/></marker>"
-      "<marker id=\"arrow-head-now\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
-      "markerWidth=\"7\" markerHeight=\"7\" orient=\"auto-start-reverse\">"
-      "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"#d9480f\"/></marker></defs>\n"
+      "markerUnits=\"userSpaceOnUse\" markerWidth=\"" +
+      arrow_size + "\" markerHeight=\"" + arrow_size +
+      "\" orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#2f6fde\"/>"
+      "</marker><marker id=\"arrow-head-now\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
+      "markerUnits=\"userSpaceOnUse\" markerWidth=\"" +
+      arrow_size + "\" markerHeight=\"" + arrow_size +
+      "\" orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#d9480f\"/>"
+      "</marker></defs>\n"
       "<circle class=\"track\" cx=\"200\" cy=\"200\" r=\"" +
       number(ring_radius) + "\" fill=\"none\" stroke=\"#c8ccd4\" stroke-width=\"1\"/>\n";
 
@@ -91,7 +99,7 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
     if (turn == 1) {
       svg += "<circle class=\"start-mark\" cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) +
              "\" r=\"" + number(crystal_radius + 4) +
-             "\" fill=\"none\" stroke=\"#d9480f\" stroke-width=\"3\"/>";
+             "\" fill=\"none\" stroke=\"#2b8a3e\" stroke-width=\"3\"/>";
     }
     svg += "<circle class=\"stone\" cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +
            number(crystal_radius) + "\" fill=\"#eef3ff\" stroke=\"#1d2a44\" stroke-width=\"1.5\"/>";

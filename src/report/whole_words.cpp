@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "search/crystal_ring.h"
+
 namespace crystal {
 namespace {
 
@@ -74,6 +76,16 @@ std::string shown(std::string_view word) {
     show_next(text, index, word[index]);
   }
   return text;
+}
+
+std::string not_a_whole_number(std::size_t place, std::string_view word) {
+  return "value " + std::to_string(place) + ", \"" + shown(word) +
+         "\", is not a whole number from -2147483648 to 2147483647";
+}
+
+std::string too_many_values(std::size_t value_count) {
+  return std::to_string(value_count) + " values are too many; a ring holds at most " +
+         std::to_string(max_crystals) + " crystals";
 }
 
 }  // namespace crystal

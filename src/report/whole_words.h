@@ -40,4 +40,10 @@ std::string shown(std::string_view word);
 // many the word had before it.
 void show_next(std::string& text, std::size_t characters_before, char character);
 
+// The messages of front ends that take a ring's values as words: value
+// `place` (from 1) is no whole number; there are more values than a ring
+// holds.
+std::string not_a_whole_number(std::size_t place, std::string_view word);
+std::string too_many_values(std::size_t value_count);
+
 }  // namespace crystal

@@ -49,9 +49,7 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::int32_t> value = whole_number(argument);
     if (!value && request.usage_error.empty()) {
-      request.usage_error = "value " + std::to_string(request.values.size() + 1) + ", \"" +
-                            shown(argument) +
-                            "\", is not a whole number from -2147483648 to 2147483647";
+      request.usage_error = not_a_whole_number(request.values.size() + 1, argument);
     }
     request.values.push_back(value.value_or(0));
   }
@@ -61,9 +59,7 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
   }
   if (request.usage_error.empty() &&
       request.values.size() > static_cast<std::size_t>(max_crystals)) {
-    request.usage_error = std::to_string(request.values.size()) +
-                          " values are too many; a ring holds at most " +
-                          std::to_string(max_crystals) + " crystals";
+    request.usage_error = too_many_values(request.values.size());
   }
   return request;
 }

@@ -1,0 +1,20 @@
+# Puts the style, the search and the page's script into the page, so that
+# it is one file. Run with cmake -P and PAGE, STYLE, SEARCH, SCRIPT, OUTPUT.
+cmake_minimum_required(VERSION 3.25)
+file(READ ${PAGE} page)
+file(READ ${STYLE} style)
+file(READ ${SEARCH} search)
+file(READ ${SCRIPT} script)
+# A script may not hold the text that ends it.
+string(REPLACE "</script" "<\\/script" search "${search}")
+string(REPLACE "</script" "<\\/script" script "${script}")
+foreach(part style search script)
+  string(FIND "${page}" "/*@${part}@*/" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} has no place for the ${part}")
+  endif()
+endforeach()
+string(REPLACE "/*@style@*/" "${style}" page "${page}")
+string(REPLACE "/*@search@*/" "${search}" page "${page}")
+string(REPLACE "/*@script@*/" "${script}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

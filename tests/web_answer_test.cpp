@@ -1,0 +1,87 @@
+// The web page's answers, as its script receives them.
+#include "web/web_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace crystal {
+namespace {
+
+// The text of one JSON string field, its escapes left as they stand.
+std::string field_of(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":\"";
+  const std::size_t start = json.find(key);
+  if (start == std::string::npos) {
+    return "<no " + name + ">";
+  }
+  std::size_t end = start + key.size();
+  while (end < json.size() && json[end] != '"') {
+    end += json[end] == '\\' ? 2 : 1;
+  }
+  return json.substr(start + key.size(), end - start - key.size());
+}
+
+TEST(answer_json, answers_the_field_as_crystal_solve_answers_its_arguments) {
+  struct row {
+    const char* field;
+    const char* walk;
+    const char* message;
+  };
+  const row rows[] = {
+      {"2 3 1 4 2", "1 4 5 3 2", ""},
+      {"2,3,1,4,2", "1 4 5 3 2", ""},
+      {" 2 , 3,\t1\n4 ,, 2 ", "1 4 5 3 2", ""},
+      {"-1 -1 +1", "1 2 3", ""},
+      {"2 2 2 2", "none", ""},
+      {"7", "none", ""},
+      {"", "", ""},
+      {" , ", "", ""},
+      {"2 x 3", "", "value 2, \\\"x\\\", is not a whole number from -2147483648 to 2147483647"},
+      {"1 2.5", "", "value 2, \\\"2.5\\\", is not a whole number"},
+      {"1 2147483648", "", "value 2, \\\"2147483648\\\""},
+  };
+  for (const row& r : rows) {
+    const std::string json = answer_json(r.field);
+    EXPECT_EQ(field_of(json, "walk"), r.walk) << r.field;
+    EXPECT_EQ(field_of(json, "message").rfind(r.message, 0), 0U) << r.field << "\n" << json;
+    if (*r.message != '\0' || *r.walk == '\0') {
+      EXPECT_EQ(field_of(json, "svg"), "") << r.field;
+    }
+  }
+}
+
+TEST(answer_json, gives_turns_reasons_and_the_picture) {
+  const std::string walk = answer_json("2 3 1 4 2");
+  EXPECT_NE(walk.find("\"turns\":[\"position 1 shows 2: jump 2 backward to position 4\","),
+            std::string::npos)
+      << walk;
+  EXPECT_NE(walk.find("\"position 2 shows 3: every crystal has been entered\"]"),
+            std::string::npos);
+  EXPECT_NE(walk.find("\"count\":5"), std::string::npos);
+  EXPECT_EQ(field_of(walk, "svg").rfind("<svg ", 0), 0U);
+
+  const std::string none = answer_json("2 2 2 2");
+  EXPECT_EQ(field_of(none, "why"), "no step joins crystals 2 and 4 to the other crystals");
+  EXPECT_NE(none.find("\"turns\":[]"), std::string::npos);
+
+  std::string fifty;
+  for (int value = 0; value < 50; ++value) {
+    fifty += "1 ";
+  }
+  EXPECT_EQ(field_of(answer_json(fifty), "message"),
+            "50 values are too many; a ring holds at most 49 crystals");
+}
+
+TEST(answer_json, keeps_any_text_inside_its_strings) {
+  // Quotes, backslashes and control characters are shown escaped in the
+  // message, and escaped again for JSON: nothing ends a string early.
+  const std::string json = answer_json(std::string("1 \"\\\x01\x7f", 6));
+  EXPECT_EQ(field_of(json, "message"),
+            "value 2, \\\"\\\\x22\\\\x5c\\\\x01\\\\x7f\\\", is not a whole number from "
+            "-2147483648 to 2147483647");
+  EXPECT_EQ(json.back(), '}');
+}
+
+}  // namespace
+}  // namespace crystal
