@@ -4,8 +4,17 @@ include(GNUInstallDirs)
 
 if(WIN32)
   # A folder a Windows user unpacks and double-clicks in: no bin/ level.
+  # Its texts have Windows line ends, for Notepad.
   install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt
+    ${PROJECT_BINARY_DIR}/packaging/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt
+    ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
+  if(CRYSTAL_WEB)
+    install(FILES ${PROJECT_BINARY_DIR}/crystal-ring.html DESTINATION .)
+  endif()
 else()
   install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The man pages carry the project's version.
@@ -13,6 +22,14 @@ else()
     configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
+  # The licence: as it stands, and in Debian's machine-readable form, which
+  # a .deb keeps as /usr/share/doc/crystal-ring/copyright.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/crystal-ring)
+  if(CRYSTAL_WEB)
+    install(FILES ${PROJECT_BINARY_DIR}/crystal-ring.html
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/crystal-ring)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME crystal-ring)
@@ -25,7 +42,10 @@ set(CPACK_PACKAGE_DESCRIPTION
   "N crystals stand in a ring, each showing a whole number; from a crystal showing v a walk \
 may jump v places backward or forward. crystal-ring asks for a puzzle at the console and prints \
 a walk that enters every crystal exactly once, or says that there is none. crystal-solve answers \
-rings given as arguments or on standard input, one line each, and can draw the walk on the ring.")
+rings given as arguments or on standard input, one line each, and can say each jump in words, \
+list every walk, say why there is none and draw the walk on the ring. crystal-ring.html is the \
+same search as a web page that works offline in any browser.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 if(WIN32)

@@ -68,6 +68,52 @@ check "explicit plus sign" 0 '1 3 2\n' '' - -- +1 +1 1
 check "49 values" 0 "$walk49\n" '' - -- $ones49
 check "standard input not read" 0 '1 2\n' '' '3 0 0 0\n' -- 1 1
 
+# Turns in words, every walk, why there is none
+check "steps" 0 '1 4 5 3 2\n1. position 1 shows 2: jump 2 backward to position 4\n2. position 4 shows 4: jump 4 backward to position 5\n3. position 5 shows 2: jump 2 backward to position 3\n4. position 3 shows 1: jump 1 backward to position 2\n5. position 2 shows 3: every crystal has been entered\n' '' - -- --steps 2 3 1 4 2
+check "steps of a negative value" 0 '1 2\n1. position 1 shows -1: jump 1 forward to position 2\n2. position 2 shows 5: every crystal has been entered\n' '' - -- --steps -1 5
+check "steps for each ring on standard input" 1 '1 2\n1. position 1 shows 1: jump 1 backward to position 2\n2. position 2 shows 1: every crystal has been entered\nnone\n' '' '2 1 1\n2 0 0\n' -- --steps
+check "every walk" 0 '1 4 3 2\n1 2 3 4\n2 1 4 3\n2 3 4 1\n3 2 1 4\n3 4 1 2\n4 3 2 1\n4 1 2 3\n' '' - -- --all 1 1 1 1
+check "every walk: none" 1 'none\n' '' - -- --all 2 2 2 2
+check "every walk: one each" 0 '1 2\n2 1\n' '' - -- --all 1 1
+check "why: apart" 1 'none\nwhy: no step joins crystals 2 and 4 to the other crystals\n' '' - -- --why 2 2 2 2
+check "why: one crystal" 1 'none\nwhy: a single crystal makes no walk: there is no step to take\n' '' - -- --why 7
+check "why: after a walk, nothing" 0 '1 3 2\n' '' - -- --why 1 1 1
+check "--all with --steps" 2 '' 'goes with none of --steps, --draw and --svg' - -- --all --steps 1 1
+svg=$("${runner[@]}" "$solve" --svg 2 3 1 4 2 | tr -d '\r')
+if [[ $svg != $'1 4 5 3 2\n<svg '* ]] || [ "$(grep -o 'data-position=' <<<"$svg" | wc -l)" -ne 5 ] ||
+  [ "$(grep -o 'class="jump"' <<<"$svg" | wc -l)" -ne 4 ]; then
+  fail "--svg: '$svg'"
+else
+  passed=$((passed + 1))
+fi
+
+# Every walk streams: the first five of a ring with very many walks come at
+# once, and the program ends when head has them.
+if [ ${#runner[@]} -eq 0 ]; then
+  started=$SECONDS
+  many_walks=$(for _ in $(seq 15); do printf '5 1 '; done)  # 1,920 walks
+  first=$(timeout 20 "$solve" --all $many_walks | head -n 5 | wc -l)
+  if [ "$first" -ne 5 ] || [ $((SECONDS - started)) -ge 20 ]; then
+    fail "--all | head -n 5: $first lines, $((SECONDS - started)) s"
+  else
+    passed=$((passed + 1))
+  fi
+fi
+
+# A count typed in front of values given as arguments: the answer stays
+# "none", and standard error says how the ring was read.
+"${runner[@]}" "$solve" 5 1 2 3 4 5 >"$work/output" 2>"$work/errors"
+status=$?
+read_into "$work/output" output
+read_into "$work/errors" errors
+if [ $status -ne 1 ] || [ "$output" != $'none\n' ] ||
+  [[ $errors != *"read as a ring of 6 values, the first of them 5"*"no count in front"*"crystal-solve 1 2 3 4 5"* ]]; then
+  fail "a count in front: status $status, output '$output', errors '$errors'"
+else
+  passed=$((passed + 1))
+fi
+check "no hint when the first value is no count" 1 'none\n' '' - -- 2 2 2 2
+
 # Rings on standard input
 check "rings in order" 1 '1 3 2\nnone\n1 2 4 3 5\n' '' '3 1 1 1\n2 0 0\n5\n1 2\n3 4\n5' --
 check "every ring with a walk" 0 '1 2\n1 3 2\n' '' '2 1 1\n3 1 1 1' --
@@ -223,6 +269,35 @@ if [ "$widest" -gt 80 ] || [ "$labels" -ne $((49 * 50 / 2 - 1)) ]; then
   fail "pictures for 1..49 crystals: widest line $widest, $labels crystals shown"
 else
   passed=$((passed + 1))
+fi
+
+# The man page's examples are what the program prints.
+man_page="$expected_dir/../../man/crystal-solve.1.in"
+sed -n '/^\.SH EXAMPLES/,/^\.fi/p' "$man_page" | sed '1,2d;$d' |
+  sed 's/\\-/-/g; s/\\e/\\/g' >"$work/man_examples"
+example_command=""
+example_output=""
+check_example() {
+  [ -z "$example_command" ] && return
+  local printed
+  printed=$(PATH="$(cd "$(dirname "$solve")" && pwd):$PATH" sh -c "cd '$work' && $example_command" 2>&1 | tr -d '\r')
+  if [ "$printed" != "$example_output" ]; then
+    fail "man page example '$example_command':"$'\n'"$printed"$'\n'"the page says:"$'\n'"$example_output"
+  else
+    passed=$((passed + 1))
+  fi
+}
+if [ ${#runner[@]} -eq 0 ]; then
+  while IFS= read -r line; do
+    if [[ $line == '$ '* ]]; then
+      check_example
+      example_command=${line#\$ }
+      example_output=""
+    else
+      example_output+=${example_output:+$'\n'}$line
+    fi
+  done <"$work/man_examples"
+  check_example
 fi
 
 # The same answers as crystal-ring on the same rings.

@@ -14,7 +14,7 @@ namespace crystal {
 namespace {
 
 constexpr const char* legend =
-    "each crystal: position(value)#turn; position 1 at the top, clockwise; #1 starts";
+    "each crystal: position(value)#turn; 1 at the top, clockwise; #1 starts";
 
 struct row_labels {
   std::string left;   // the crystal on the left half (positions above N/2+1)
