@@ -219,10 +219,12 @@ TEST(dialogue, a_failed_read_is_named_and_not_taken_for_the_end_of_the_input) {
     std::string error;
   };
   const row rows[] = {
-      {"", "expected the number of crystals, but standard input could not be read "
-           "(Input/output error)."},
-      {"3 1 1", "expected the number on crystal 3 of 3, but standard input could not be read "
-                "(Input/output error)."},
+      {"",
+       "expected the number of crystals, but standard input could not be read "
+       "(Input/output error)."},
+      {"3 1 1",
+       "expected the number on crystal 3 of 3, but standard input could not be read "
+       "(Input/output error)."},
   };
   for (const row& r : rows) {
     failing_input buffer(r.typed);

@@ -132,8 +132,7 @@ TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
 TEST(ring_reader, a_message_says_how_rings_are_written_and_shows_long_words_cut_short) {
   std::stringbuf left_over("5 2 3 1 4 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
   const reading leftover = read_all(left_over);
-  EXPECT_NE(leftover.error.find("count and then its values"), std::string::npos)
-      << leftover.error;
+  EXPECT_NE(leftover.error.find("count and then its values"), std::string::npos) << leftover.error;
   EXPECT_NE(leftover.error.find("as arguments"), std::string::npos) << leftover.error;
   EXPECT_NE(leftover.error.find("\"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1...\""),
             std::string::npos)
@@ -143,8 +142,7 @@ TEST(ring_reader, a_message_says_how_rings_are_written_and_shows_long_words_cut_
   std::stringbuf long_word("2 1 1\n" + std::string(1000000, '7') + " 1\n");
   const reading long_reading = read_all(long_word);
   EXPECT_EQ(long_reading.counts, std::vector<std::int32_t>{2});
-  EXPECT_NE(long_reading.error.find("found \"" + std::string(24, '7') + "...\""),
-            std::string::npos)
+  EXPECT_NE(long_reading.error.find("found \"" + std::string(24, '7') + "...\""), std::string::npos)
       << long_reading.error;
 }
 
@@ -157,7 +155,8 @@ TEST(ring_reader, a_failed_read_is_an_error_not_the_end_of_the_input) {
   const row rows[] = {
       {"", {}, "line 1: standard input could not be read (Input/output error)"},
       {"2 1 1\n3 1 1 1\n", {2, 3}, "line 3: standard input could not be read"},
-      {"2 1 1\n3 1", {2},
+      {"2 1 1\n3 1",
+       {2},
        "line 2, ring 2: expected the number on crystal 2 of 3, but standard input could not be "
        "read (Input/output error)"},
   };

@@ -1,6 +1,7 @@
 // The program on a real terminal (a pseudo-terminal): prompts appear before
 // any input, one typed line is answered at once, the pause step takes a
 // single key, and the terminal's settings survive a key and Ctrl-C alike.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,16 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <vector>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -276,9 +275,9 @@ TEST(terminal, killed_at_the_pause_the_program_leaves_nothing_behind) {
     SCOPED_TRACE(signal_number);
     // Run as a user's shell would, and after it show its status and read a
     // line: a pause left behind would swallow that line.
-    const auto session = terminal_session::shell(
-        std::string(CRYSTAL_RING_PROGRAM) +
-        "; echo \"ended $?\"; read line; echo \"line:[$line]\"");
+    const auto session =
+        terminal_session::shell(std::string(CRYSTAL_RING_PROGRAM) +
+                                "; echo \"ended $?\"; read line; echo \"line:[$line]\"");
     session->type("2 1 1\n");
     ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
     pid_t program = 0;

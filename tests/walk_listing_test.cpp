@@ -125,16 +125,20 @@ TEST(explain_no_walk, names_the_crystals_the_structure_shows) {
       {{4}, "a single crystal makes no walk: there is no step to take"},
       {{2, 2, 2, 2}, "no step joins crystals 2 and 4 to the other crystals"},
       {{3, 3, 3, 3, 3, 3}, "no step joins crystals 2 and 5 to the other crystals"},
-      {{1, 0, 0}, "crystals 2 and 3 step only onto themselves: a walk could enter them but never "
-                  "leave again, and only its last crystal needs no way out"},
+      {{1, 0, 0},
+       "crystals 2 and 3 step only onto themselves: a walk could enter them but never "
+       "leave again, and only its last crystal needs no way out"},
       // 2 steps only into 1 and 3, 4 only into 3 and 5: nothing steps into 2 or 4.
-      {{1, 1, 3, 3, 3, 3}, "no other crystal steps into crystals 4 and 5, so each could only start "
-                           "a walk, and a walk has one start"},
-      {{1, 2, 3, 4}, "no other crystal steps into crystals 1 and 3, so each could only start "
-                     "a walk, and a walk has one start"},
+      {{1, 1, 3, 3, 3, 3},
+       "no other crystal steps into crystals 4 and 5, so each could only start "
+       "a walk, and a walk has one start"},
+      {{1, 2, 3, 4},
+       "no other crystal steps into crystals 1 and 3, so each could only start "
+       "a walk, and a walk has one start"},
       // 1, 2, 3 lead into 4 and 5, which step only between themselves.
-      {{1, 1, 3, 1, 1, 0}, "the crystals fall into groups that a walk can leave but never come "
-                           "back to, and no one line of steps passes through every group"},
+      {{1, 1, 3, 1, 1, 0},
+       "the crystals fall into groups that a walk can leave but never come "
+       "back to, and no one line of steps passes through every group"},
       {{1, 2, 1, 1, 0}, "every start crystal was tried, and no walk enters every crystal once"},
   };
   for (const row& r : rows) {
@@ -214,7 +218,8 @@ std::size_t occurrences(const std::string& text, const std::string& needle) {
 
 TEST(ring_svg, draws_one_crystal_each_and_one_arrow_a_jump) {
   for (const std::int32_t count : {1, 2, 5, 12, 49}) {
-    const crystal_ring ring = ring_of(std::vector<std::int32_t>(static_cast<std::size_t>(count), 1));
+    const crystal_ring ring =
+        ring_of(std::vector<std::int32_t>(static_cast<std::size_t>(count), 1));
     search_state state;
     const bool found = find_sequence(ring, state);
     const std::string svg = ring_svg(ring, found, state.visit_sequence);

@@ -61,9 +61,8 @@ int take(std::istream& input, number_reading& reading) {
 // Takes the rest of a bad word, up to the next white space, for the message.
 // A word longer than a message shows is cut off with "...", as numbers are.
 void take_rest_of_word(std::istream& input, number_reading& reading) {
-  for (std::size_t taken = 0; !is_blank(input.peek()) &&
-                              input.peek() != std::char_traits<char>::eof();
-       ++taken) {
+  for (std::size_t taken = 0;
+       !is_blank(input.peek()) && input.peek() != std::char_traits<char>::eof(); ++taken) {
     if (taken == shown_characters) {
       reading.found += "...";
       return;

@@ -111,8 +111,7 @@ int run_pause_step() {
   // The pause takes the terminal only when this program holds it: a program
   // run in the background keeps the pause in its own group, where the
   // shell's job control still reaches it.
-  const bool holds_terminal =
-      isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  const bool holds_terminal = isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
   termios settings{};
   const bool settings_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &settings) == 0;
 

@@ -19,7 +19,7 @@ class standard_input_buffer : public std::streambuf {
       : before_waiting(std::move(before_waiting)) {}
 
   // Empty while no read has failed; then the system's reason.
-  const std::string& read_failure() const {
+  [[nodiscard]] const std::string& read_failure() const {
     return failure;
   }
 

@@ -76,7 +76,7 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
       const point to = on_circle(visit_sequence[turn + 1], count, ring_radius);
       const double length = std::hypot(to.x - from.x, to.y - from.y);
       const double gap = (crystal_radius + 2) / length;
-      svg += "<line class=\"jump\" data-turn=\"" + std::to_string(turn) + "\" x1=\"" +
+      svg += R"(<line class="jump" data-turn=")" + std::to_string(turn) + "\" x1=\"" +
              number(from.x + (to.x - from.x) * gap) + "\" y1=\"" +
              number(from.y + (to.y - from.y) * gap) + "\" x2=\"" +
              number(to.x - (to.x - from.x) * gap) + "\" y2=\"" +
@@ -94,25 +94,25 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
            std::to_string(position) + "\"" +
            (turn > 0 ? " data-turn=\"" + std::to_string(turn) + "\"" : "") + ">";
     svg += "<title>position " + std::to_string(position) + " shows " + value +
-           (turn > 0 ? ", turn " + std::to_string(turn) : "") +
-           (turn == 1 ? ": the start" : "") + "</title>";
+           (turn > 0 ? ", turn " + std::to_string(turn) : "") + (turn == 1 ? ": the start" : "") +
+           "</title>";
     if (turn == 1) {
-      svg += "<circle class=\"start-mark\" cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) +
+      svg += R"(<circle class="start-mark" cx=")" + number(at.x) + "\" cy=\"" + number(at.y) +
              "\" r=\"" + number(crystal_radius + 4) +
-             "\" fill=\"none\" stroke=\"#2b8a3e\" stroke-width=\"3\"/>";
+             R"(" fill="none" stroke="#2b8a3e" stroke-width="3"/>)";
     }
-    svg += "<circle class=\"stone\" cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +
-           number(crystal_radius) + "\" fill=\"#eef3ff\" stroke=\"#1d2a44\" stroke-width=\"1.5\"/>";
-    svg += "<text class=\"value\" x=\"" + number(at.x) + "\" y=\"" + number(at.y) +
+    svg += R"(<circle class="stone" cx=")" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" +
+           number(crystal_radius) + R"(" fill="#eef3ff" stroke="#1d2a44" stroke-width="1.5"/>)";
+    svg += R"(<text class="value" x=")" + number(at.x) + "\" y=\"" + number(at.y) +
            "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"sans-serif\" "
            "font-weight=\"bold\" font-size=\"" +
            number(value.size() > 3 ? value_size * 3.2 / static_cast<double>(value.size())
                                    : value_size) +
-           "\" fill=\"#1d2a44\">" + value + "</text>";
-    svg += "<text class=\"position\" x=\"" + number(label.x) + "\" y=\"" + number(label.y) +
+           R"(" fill="#1d2a44">)" + value + "</text>";
+    svg += R"(<text class="position" x=")" + number(label.x) + "\" y=\"" + number(label.y) +
            "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"sans-serif\" "
            "font-size=\"" +
-           number(position_size) + "\" fill=\"#5b6478\">" + std::to_string(position) + "</text>";
+           number(position_size) + R"(" fill="#5b6478">)" + std::to_string(position) + "</text>";
     svg += "</g>\n";
   }
   svg += "</svg>\n";

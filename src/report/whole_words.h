@@ -16,7 +16,7 @@ class number_scan {
  public:
   void take(char character);
   // The number, when every character taken makes a signed 32-bit decimal.
-  std::optional<std::int32_t> value() const;
+  [[nodiscard]] std::optional<std::int32_t> value() const;
 
  private:
   static constexpr std::int64_t past_range = std::int64_t{1} << 32U;

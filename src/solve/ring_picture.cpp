@@ -17,8 +17,8 @@ constexpr const char* legend =
     "each crystal: position(value)#turn; 1 at the top, clockwise; #1 starts";
 
 struct row_labels {
-  std::string left;   // the crystal on the left half (positions above N/2+1)
-  std::string right;  // on the right half, or the only one of the row
+  std::string left;     // the crystal on the left half (positions above N/2+1)
+  std::string right;    // on the right half, or the only one of the row
   double distance = 0;  // from the centre to each label's middle
 };
 

@@ -1,7 +1,6 @@
 // Whole-word numbers, crystal-solve's arguments, and rings from a stream.
 #include "solve_input.h"
 
-
 namespace crystal {
 namespace {
 
@@ -53,9 +52,11 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
     }
     request.values.push_back(value.value_or(0));
   }
-  if (request.usage_error.empty() && request.all && (request.steps || request.draw || request.svg)) {
-    request.usage_error = "--all lists the walks alone; it goes with none of --steps, --draw "
-                          "and --svg";
+  if (request.usage_error.empty() && request.all &&
+      (request.steps || request.draw || request.svg)) {
+    request.usage_error =
+        "--all lists the walks alone; it goes with none of --steps, --draw "
+        "and --svg";
   }
   if (request.usage_error.empty() &&
       request.values.size() > static_cast<std::size_t>(max_crystals)) {

@@ -19,10 +19,10 @@ struct solve_request {
   bool show_help = false;
   bool show_version = false;
   bool draw = false;
-  bool steps = false;  // each turn in words after the walk
-  bool all = false;    // every walk, not just the first
-  bool why = false;    // why there is none, after "none"
-  bool svg = false;    // the ring as an SVG picture
+  bool steps = false;                // each turn in words after the walk
+  bool all = false;                  // every walk, not just the first
+  bool why = false;                  // why there is none, after "none"
+  bool svg = false;                  // the ring as an SVG picture
   std::vector<std::int32_t> values;  // empty: read rings from standard input
   std::string usage_error;           // set when the arguments are bad
 };
@@ -50,7 +50,7 @@ class ring_reader {
 
   // The input ended part way through a line: on a terminal, the cursor still
   // stands after what was typed.
-  bool ended_mid_line() const {
+  [[nodiscard]] bool ended_mid_line() const {
     return last_taken != eof && last_taken != '\n';
   }
 
@@ -65,7 +65,8 @@ class ring_reader {
 
   int take();
   bool next_word(word& into);
-  std::string ended_without(const std::string& where, const std::string& expected) const;
+  [[nodiscard]] std::string ended_without(const std::string& where,
+                                          const std::string& expected) const;
   std::string left_on_line();
 
   std::streambuf& input;
