@@ -4,7 +4,7 @@
 find_file(CRYSTAL_EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
   PATHS /usr/share/emscripten/cmake/Modules/Platform
     $ENV{EMSDK}/upstream/emscripten/cmake/Modules/Platform
-  NO_DEFAULT_PATH)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT CRYSTAL_EMSCRIPTEN_TOOLCHAIN)
   message(FATAL_ERROR "The web page needs Emscripten (Debian: apt-get install emscripten, or "
     "tools/install_packages web); configure with -DCRYSTAL_WEB=OFF to go without it.")
