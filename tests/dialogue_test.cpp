@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/failing_input.h"
+
 namespace crystal {
 namespace {
 
@@ -196,22 +198,7 @@ TEST(dialogue, names_bad_input_then_pauses_and_exits_with_1) {
   EXPECT_EQ(run("50 1 1").unread, " 1 1");
 }
 
-// Serves its text, then fails as a read from the system can (EIO) instead
-// of ending.
-class failing_input : public std::stringbuf {
- public:
-  explicit failing_input(const std::string& text) : std::stringbuf(text) {}
-  std::string failure;
-
- protected:
-  int_type underflow() override {
-    const int_type next = std::stringbuf::underflow();
-    if (next == traits_type::eof()) {
-      failure = "Input/output error";
-    }
-    return next;
-  }
-};
+using testing::failing_input;
 
 TEST(dialogue, a_failed_read_is_named_and_not_taken_for_the_end_of_the_input) {
   struct row {

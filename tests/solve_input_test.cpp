@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/failing_input.h"
+
 namespace crystal {
 namespace {
 
@@ -58,22 +60,7 @@ TEST(read_arguments, tells_options_from_values) {
   EXPECT_TRUE(read_arguments(std::vector<std::string>(49, "1")).usage_error.empty());
 }
 
-// Serves its text, then fails as a read from the system can (EIO) instead
-// of ending.
-class failing_input : public std::stringbuf {
- public:
-  explicit failing_input(const std::string& text) : std::stringbuf(text) {}
-  std::string failure;
-
- protected:
-  int_type underflow() override {
-    const int_type next = std::stringbuf::underflow();
-    if (next == traits_type::eof()) {
-      failure = "Input/output error";
-    }
-    return next;
-  }
-};
+using testing::failing_input;
 
 struct reading {
   std::vector<std::int32_t> counts;  // the rings read, by their counts
