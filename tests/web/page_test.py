@@ -174,6 +174,12 @@ def main():
             check(f"message for '{typed[:20]}'", said in session.text("#message"),
                   session.text("#message"))
             check(f"no answer for '{typed[:20]}'", session.text("#walk") == "" and session.crystals() == 0)
+        # Markup in the address is shown as text, never run.
+        session.open("#%3Cimg%20src%3Dx%20onerror%3D%22document.title%3D'run'%22%3E")
+        check("markup in the address stays text", 'value 1, "<img"' in session.text("#message") and
+              session.js("return document.title") == "Crystal ring" and
+              session.js("return document.querySelectorAll('img').length") == 0,
+              session.text("#message"))
         session.type(" ".join(["1"] * 49))
         check("mended: answers again", session.text("#message") == "" and
               session.text("#walk") == solve_line(options.solve, [1] * 49))
