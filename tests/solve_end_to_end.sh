@@ -168,12 +168,15 @@ check_closed_input
 # rings of 8 bytes) are answered, then the error is said, with its line.
 if command -v strace >/dev/null; then
   for _ in $(seq 10000); do printf '3 1 1 1\n'; done >"$work/many_rings"
-  # Count the reads made before the second read of standard input.
+  # Count the reads made before the second read of standard input. (The leak
+  # check of a sanitizer build cannot run under strace.)
+  export ASAN_OPTIONS=detect_leaks=0
   strace -qq -e trace=read -o "$work/reads" "$solve" <"$work/many_rings" >/dev/null 2>&1
   failing_read=$(grep -n '^read(0,' "$work/reads" | sed -n '2s/:.*//p')
   strace -qq -e trace=read -e inject=read:error=EIO:when="$failing_read" -o /dev/null \
     "$solve" <"$work/many_rings" >"$work/output" 2>"$work/errors"
   status=$?
+  unset ASAN_OPTIONS
   read_into "$work/errors" errors
   answers=$(grep -c '^1 3 2$' "$work/output")
   if [ $status -ne 2 ] || [ "$answers" -ne 8192 ] ||
