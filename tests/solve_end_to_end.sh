@@ -143,8 +143,8 @@ check "count not a number" 2 '1 2\n' 'line 2, ring 2: expected the number of cry
 check "input ends inside a ring" 2 'none\n' 'line 2, ring 2: expected the number on crystal 3 of 3, but the input ended' '2 0 0\n3 1 1' --
 check "number with a fraction" 2 '' 'found "3.7"' '3 1 2 3.7\n' --
 # A line that is not count-then-values is an error, never a misread answer.
-check "values without a count" 2 '' 'line 1, ring 1: "4 2" is left on the line' '2 3 1 4 2\n' --
-check "two rings on a line" 2 '1 2\n' 'line 2, ring 2: "1 1" is left on the line' '2 1 1\n1 5 1 1\n' --
+check "values without a count" 2 '' 'line 1, ring 1: "4 2" is left after the 2 values' '2 3 1 4 2\n' --
+check "two rings on a line" 2 '1 2\n' 'line 2, ring 2: "1 1" is left after the 1 value' '2 1 1\n1 5 1 1\n' --
 check "left after a ring over lines" 2 '' 'line 3, ring 1: "9" is left' '3\n1 1\n1 9\n' --
 check "a comment after a ring" 2 '' '"#" is left' '2 1 1 #\n' --
 

@@ -93,8 +93,8 @@ TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
       {"2 1 1\r\n3 1 1 1\r\n", {2, 3}, ""},
       {" \n\t", {}, ""},
       // Rings written without their count, or two to a line.
-      {"2 3 1 4 2\n", {}, "line 1, ring 1: \"4 2\" is left on the line after the 2 values"},
-      {"2 1 1\n2\n1 1 5 \n", {2}, "line 3, ring 2: \"5\" is left on the line"},
+      {"2 3 1 4 2\n", {}, "line 1, ring 1: \"4 2\" is left after the 2 values"},
+      {"2 1 1\n2\n1 1 5 \n", {2}, "line 3, ring 2: \"5\" is left after"},
       {"2 1 1 3 1 1 1\n", {}, "line 1, ring 1: \"3 1 1 1\" is left"},
       {"2 1 1 # not a comment here\n", {}, "line 1, ring 1: \"# not a comment here\" is left"},
       // Bad words and counts, on the line where they stand.
@@ -119,7 +119,7 @@ TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
 TEST(ring_reader, a_message_says_how_rings_are_written_and_shows_long_words_cut_short) {
   std::stringbuf left_over("5 2 3 1 4 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
   const reading leftover = read_all(left_over);
-  EXPECT_NE(leftover.error.find("count and then its values"), std::string::npos) << leftover.error;
+  EXPECT_NE(leftover.error.find("its count and then that many values"), std::string::npos) << leftover.error;
   EXPECT_NE(leftover.error.find("as arguments"), std::string::npos) << leftover.error;
   EXPECT_NE(leftover.error.find("\"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1...\""),
             std::string::npos)

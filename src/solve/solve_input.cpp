@@ -198,10 +198,10 @@ ring_reader::outcome ring_reader::next(crystal_ring& ring, std::string& error) {
   const std::string left = left_on_line();
   if (!left.empty()) {
     error = "line " + std::to_string(last_line) + ring_name + "\"" + left +
-            "\" is left on the line after the " + std::to_string(*count) +
-            (*count == 1 ? " value" : " values") + " its count of " + std::to_string(*count) +
-            " asks for. Write each ring as its count and then its values "
-            "(\"3 1 1 1\" is the ring 1 1 1), or give the values alone as arguments";
+            "\" is left after the " + std::to_string(*count) +
+            (*count == 1 ? " value" : " values") +
+            " its count asks for.\nA ring is its count and then that many values (\"3 1 1 1\" "
+            "is the ring 1 1 1);\nor give the values alone as arguments";
     return outcome::bad;
   }
   return outcome::ring;
