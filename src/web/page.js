@@ -60,6 +60,10 @@
   }
 
   function show(text) {
+    // Typed before the search has loaded: it answers once it has.
+    if (!search) {
+      return;
+    }
     answer = ask(text);
     turn = 1;
     message.textContent = answer.message;
@@ -163,7 +167,7 @@
     setTimeout(function () { copy.textContent = "Copy"; }, 1500);
   });
 
-  create_crystal_search().then(function (module) {
+  Promise.resolve(create_crystal_search()).then(function (module) {
     search = module;
     if (location.hash.length > 1) {
       field.value = read_address();

@@ -144,6 +144,8 @@ def main():
             if expected == "none":
                 check(f"no walk said plainly for {values}", "no walk" in session.text("#verdict"),
                       session.text("#verdict"))
+                check(f"no turns to step through for {values}",
+                      not session.browser.find_element(By.ID, "next").is_displayed())
 
         # Typing answers at once and writes the address.
         session.open()
