@@ -172,14 +172,21 @@ if command -v strace >/dev/null; then
   # check of a sanitizer build cannot run under strace.)
   export ASAN_OPTIONS=detect_leaks=0
   strace -qq -e trace=read -o "$work/reads" "$solve" <"$work/many_rings" >/dev/null 2>&1
-  failing_read=$(grep -n '^read(0,' "$work/reads" | sed -n '2s/:.*//p')
-  strace -qq -e trace=read -e inject=read:error=EIO:when="$failing_read" -o /dev/null \
-    "$solve" <"$work/many_rings" >"$work/output" 2>"$work/errors"
-  status=$?
+  failing_read=$(grep -n '^read(0,' "$work/reads" 2>/dev/null | sed -n '2s/:.*//p')
+  # Where tracing is not allowed there is no count, and nothing to inject.
+  if [ -n "$failing_read" ]; then
+    strace -qq -e trace=read -e inject=read:error=EIO:when="$failing_read" -o /dev/null \
+      "$solve" <"$work/many_rings" >"$work/output" 2>"$work/errors"
+    status=$?
+  else
+    status=skipped
+  fi
   unset ASAN_OPTIONS
   read_into "$work/errors" errors
   answers=$(grep -c '^1 3 2$' "$work/output")
-  if [ $status -ne 2 ] || [ "$answers" -ne 8192 ] ||
+  if [ "$status" = skipped ]; then
+    echo "skipped: an I/O error part way (strace cannot trace here)"
+  elif [ $status -ne 2 ] || [ "$answers" -ne 8192 ] ||
     [[ $errors != *"line 8193: standard input could not be read (Input/output error)"* ]]; then
     fail "I/O error part way: status $status, $answers answers, errors '$errors'"
   else

@@ -3,7 +3,7 @@
 // when there is one, enters each crystal once by the step rule. Small rings
 // must also give the plain search's walk. The same bytes go to crystal-solve's
 // ring reader, and every walk it leads to is worded and drawn: no picture
-// line may be wider than 80 columns.
+// line may be wider than 80 columns. The web page answers them too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "report/ring_svg.h"
 #include "report/walk_words.h"
 #include "search/no_walk_reason.h"
+#include "web/web_answer.h"
 #include "solve/ring_picture.h"
 #include "solve/solve_input.h"
 #include "support/plain_search.h"
@@ -67,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static search_state state;
   const std::string typed(reinterpret_cast<const char*>(data), size);
   check_solve_input(typed, state);
+  // The web page's field takes the same bytes: its answer is one JSON object.
+  const std::string json = answer_json(typed);
+  if (json.empty() || json.front() != '{' || json.back() != '}') {
+    fail("the web answer is no JSON object", json);
+  }
 
   std::istringstream input(typed);
   std::ostringstream output;
