@@ -311,16 +311,34 @@ if [ ${#runner[@]} -eq 0 ]; then
 fi
 
 # The same answers as crystal-ring on the same rings.
+# ring_answer COUNT VALUES: crystal-ring's walk as crystal-solve writes it,
+# "none" for its no-answer message, or "no answer" when it printed neither.
+ring_answer() {
+  printf '%d %s\n' "$1" "$2" | "${runner[@]}" "$ring" >"$work/ring_output" 2>"$work/ring_errors"
+  local output
+  output=$(tr -d '\r' <"$work/ring_output")
+  if [[ $output == *$'Sequence:\n'* ]]; then
+    sed -n '/^Sequence:/{n;p}' <<<"$output" | sed 's/ *$//'
+  elif [[ $output == *"there is no answers"* ]]; then
+    echo none
+  else
+    echo "no answer"
+  fi
+}
 agree=0
 for seed in $(seq 1 40); do
   count=$((seed % 12 + 2))
   values=$(for position in $(seq "$count"); do printf '%d ' $(((seed * 7 + position * position * 3) % (2 * count + 1) - count)); done)
   from_solve=$("${runner[@]}" "$solve" -- $values 2>/dev/null | tr -d '\r')
-  from_ring=$(printf '%d %s\n' "$count" "$values" | "${runner[@]}" "$ring" 2>/dev/null | tr -d '\r' |
-    sed -n '/^Sequence:/{n;p}' | sed 's/ *$//')
-  [ -z "$from_ring" ] && from_ring=none
+  from_ring=$(ring_answer "$count" "$values")
+  if [ "$from_ring" = "no answer" ] && [ ${#runner[@]} -gt 0 ]; then
+    # The emulator now and then fails to start a program: try once more,
+    # and say so.
+    echo "note: crystal-ring gave no answer under ${runner[*]} (errors: $(cat "$work/ring_errors")); trying again"
+    from_ring=$(ring_answer "$count" "$values")
+  fi
   if [ "$from_solve" != "$from_ring" ]; then
-    fail "ring $count $values: crystal-solve '$from_solve', crystal-ring '$from_ring'"
+    fail "ring $count $values: crystal-solve '$from_solve', crystal-ring '$from_ring' (its output: $(cat "$work/ring_output"); errors: $(cat "$work/ring_errors"))"
   else
     agree=$((agree + 1))
   fi
