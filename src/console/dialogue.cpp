@@ -4,12 +4,12 @@
 // out before the pause step writes anything.
 #include "dialogue.h"
 
-#include <cctype>
 #include <istream>
 #include <limits>
 #include <ostream>
 
 #include "progress_line.h"
+#include "report/whole_words.h"
 
 namespace crystal {
 
@@ -22,34 +22,12 @@ constexpr const char* no_answer_message =
     "Fucking Korva, there is no answers! Or you may give the wrong numbers!\n";
 constexpr const char* error_prefix = "crystal-ring: ";
 
-// How much of a bad number or word an error message repeats.
-constexpr std::size_t shown_characters = 24;
-
 void say(std::ostream& output, const char* text) {
   output << text << std::flush;
 }
 
-bool is_blank(int character) {
-  return character != std::char_traits<char>::eof() &&
-         std::isspace(static_cast<unsigned char>(character)) != 0;
-}
-
 bool is_digit(int character) {
   return character >= '0' && character <= '9';
-}
-
-// Shows a byte of the input safely in a message: printable characters as
-// they are, anything else as \xNN.
-void show_byte(std::string& shown, int character) {
-  if (character > ' ' && character < 0x7f && character != '"' && character != '\\') {
-    shown += static_cast<char>(character);
-    return;
-  }
-  constexpr const char* hex_digits = "0123456789abcdef";
-  const auto byte = static_cast<unsigned char>(character);
-  shown += "\\x";
-  shown += hex_digits[byte >> 4U];
-  shown += hex_digits[byte & 0xfU];
 }
 
 // Takes one character, remembering it as the last taken.
@@ -67,7 +45,7 @@ void take_rest_of_word(std::istream& input, number_reading& reading) {
       reading.found += "...";
       return;
     }
-    show_byte(reading.found, take(input, reading));
+    show_next(reading.found, taken, static_cast<char>(take(input, reading)));
   }
 }
 
@@ -137,11 +115,7 @@ number_reading read_number(std::istream& input) {
   while (is_digit(input.peek())) {
     const int digit = take(input, reading) - '0';
     magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(digit), past_range);
-    if (reading.found.size() < shown_characters) {
-      reading.found += static_cast<char>('0' + digit);
-    } else if (reading.found.size() == shown_characters) {
-      reading.found += "...";
-    }
+    show_next(reading.found, reading.found.size(), static_cast<char>('0' + digit));
   }
   const std::uint64_t limit = negative ? std::uint64_t{1} << 31U : (std::uint64_t{1} << 31U) - 1;
   if (magnitude > limit) {

@@ -109,7 +109,9 @@ bool answer(std::ostream& output, const crystal_ring& ring, const solve_request&
     if (request.why) {
       output << "why: " << no_walk_words(explain_no_walk(ring)) << '\n';
     }
-  } else if (!request.all) {
+  } else {
+    // --all goes with none of --steps, --draw and --svg (read_arguments
+    // says so), so below the walk in `state` is the one just printed.
     if (request.steps) {
       for (std::int32_t turn = 1; turn <= ring.crystal_count; ++turn) {
         output << turn << ". "
@@ -121,7 +123,7 @@ bool answer(std::ostream& output, const crystal_ring& ring, const solve_request&
     }
   }
   if (request.svg) {
-    output << ring_svg(ring, found && !request.all, state.visit_sequence);
+    output << ring_svg(ring, found, state.visit_sequence);
   }
   return found;
 }

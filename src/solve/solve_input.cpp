@@ -1,6 +1,9 @@
 // Whole-word numbers, crystal-solve's arguments, and rings from a stream.
 #include "solve_input.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace crystal {
 namespace {
 
@@ -18,6 +21,22 @@ std::string expected_number(std::int32_t crystal, std::int32_t crystal_count) {
          std::to_string(crystal_count);
 }
 
+// The options that each turn one thing on.
+struct switch_option {
+  std::string_view name;
+  bool solve_request::*turns_on;
+};
+constexpr switch_option switches[] = {
+    {"--help", &solve_request::show_help},
+    {"-h", &solve_request::show_help},
+    {"--version", &solve_request::show_version},
+    {"--draw", &solve_request::draw},
+    {"--steps", &solve_request::steps},
+    {"--all", &solve_request::all},
+    {"--why", &solve_request::why},
+    {"--svg", &solve_request::svg},
+};
+
 }  // namespace
 
 solve_request read_arguments(const std::vector<std::string>& arguments) {
@@ -25,22 +44,13 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
   bool options_ended = false;
   for (const std::string& argument : arguments) {
     if (!options_ended && !starts_like_a_number(argument) && argument.starts_with('-')) {
+      const auto* const option =
+          std::find_if(std::begin(switches), std::end(switches),
+                       [&](const switch_option& known) { return argument == known.name; });
       if (argument == "--") {
         options_ended = true;
-      } else if (argument == "--help" || argument == "-h") {
-        request.show_help = true;
-      } else if (argument == "--version") {
-        request.show_version = true;
-      } else if (argument == "--draw") {
-        request.draw = true;
-      } else if (argument == "--steps") {
-        request.steps = true;
-      } else if (argument == "--all") {
-        request.all = true;
-      } else if (argument == "--why") {
-        request.why = true;
-      } else if (argument == "--svg") {
-        request.svg = true;
+      } else if (option != std::end(switches)) {
+        request.*(option->turns_on) = true;
       } else if (request.usage_error.empty()) {
         request.usage_error = "unknown option \"" + shown(argument) + "\"";
       }
