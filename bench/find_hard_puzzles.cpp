@@ -3,9 +3,12 @@
 // simulated annealing: change one to three values at once, keep a change
 // that makes the search slower, and sometimes one that makes it a little
 // faster, cooling as it goes; every few hundred rounds it restarts from the
-// worst ring found so far. The cost is the search's own time in this
-// process (best of three runs), so it climbs against what the search really
-// does, not a node count.
+// worst ring found so far. The cost is the search's work, weighed by a
+// linear fit of its time on its counts (walk prefixes, questions, last
+// crystals tried, cycle nodes; refit with `crystal_time_rings --fit`): the
+// counts are the same on every run, so the climb is steered by what the
+// search does and not by timer noise. The worst ring of each family is then
+// timed for real.
 // Usage: crystal_find_hard_puzzles [rounds per family] [seed]
 // Prints the worst ring of each family, one a line, as typed at the prompts;
 // stderr shows the time and work of each.
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "search/find_sequence.h"
 #include "support/puzzles.h"
@@ -23,13 +27,34 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-struct timed_search {
-  search_state state;
+// Microseconds per unit of work, from `crystal_time_rings --fit` over the
+// climbed rings of bench/hard_puzzles.txt on this search.
+struct cost_model {
+  double base = 1.84;
+  double per_prefix = 0.061;
+  double per_question = 1.04;
+  double per_last_crystal = 0.116;
+  double per_cycle_node = 0.122;
+};
 
-  // Best of three, in microseconds.
+struct measured_search {
+  search_state state;
+  cost_model model;
+
+  // The fitted time of the search, in microseconds: repeatable.
+  double fitted_cost(const crystal_ring& ring) {
+    find_sequence(ring, state);
+    const completion_work& work = state.completion;
+    return model.base + model.per_prefix * static_cast<double>(state.nodes_visited) +
+           model.per_question * static_cast<double>(work.questions) +
+           model.per_last_crystal * static_cast<double>(work.ends_tried) +
+           model.per_cycle_node * static_cast<double>(work.cycle_nodes);
+  }
+
+  // The real time: best of twenty, in microseconds.
   double microseconds_for(const crystal_ring& ring) {
     double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 20; ++run) {
       const auto began = std::chrono::steady_clock::now();
       find_sequence(ring, state);
       const std::chrono::duration<double, std::micro> took =
@@ -44,10 +69,46 @@ std::int32_t random_reach(puzzle_random& random, std::int32_t count) {
   return random.between(-count, count);
 }
 
+// A walk planted through the crystals in a random order that starts at
+// `first` (0: anywhere).
+crystal_ring planted_from(puzzle_random& random, std::int32_t count, std::int32_t first) {
+  crystal_table order{};
+  for (std::int32_t cell = 1; cell <= count; ++cell) {
+    order[cell] = cell;
+  }
+  for (std::int32_t cell = count; cell > 1; --cell) {
+    std::swap(order[cell], order[random.between(1, cell)]);
+  }
+  if (first != 0) {
+    for (std::int32_t cell = 1; cell <= count; ++cell) {
+      if (order[cell] == first) {
+        std::swap(order[cell], order[1]);
+      }
+    }
+  }
+  crystal_ring ring = random_puzzle(random, count);
+  for (std::int32_t cell = 1; cell < count; ++cell) {
+    const std::int32_t forward_distance = ((order[cell + 1] - order[cell]) % count + count) % count;
+    ring.crystal_values[order[cell]] =
+        random.between(0, 1) == 0 ? forward_distance : forward_distance - count;
+  }
+  return ring;
+}
+
+// The count of crystals for a family: 40 to 49, or for the divisor family
+// a multiple of the divisor.
+std::int32_t family_count_of(puzzle_random& random, int family) {
+  if (family == 6) {
+    const std::int32_t divisor = random.between(5, 8);
+    return divisor * (max_crystals / divisor);
+  }
+  return random.between(40, max_crystals);
+}
+
 // The starting families: the kinds of ring that defeat local reasoning.
 crystal_ring family_ring(puzzle_random& random, int family, std::int32_t count) {
   switch (family) {
-    case 0: {  // falls apart: most values a multiple of a divisor
+    case 0: {  // falls apart: most values a multiple of a small number
       crystal_ring ring = planted_puzzle(random, count);
       const std::int32_t divisor = random.between(2, 4);
       for (std::int32_t position = 1; position <= count; ++position) {
@@ -97,14 +158,37 @@ crystal_ring family_ring(puzzle_random& random, int family, std::int32_t count) 
       }
       return ring;
     }
-    default: {  // a planted walk, spoiled: many near-walks
+    case 5:  // a planted walk, spoiled: many near-walks
       return spoiled_puzzle(random, planted_puzzle(random, count));
+    case 6: {  // reaches mostly multiples of a divisor of N (7 on 42): even cycles
+      std::int32_t divisor = 5;
+      while (count % divisor != 0) {
+        ++divisor;
+      }
+      crystal_ring ring = planted_puzzle(random, count);
+      for (std::int32_t position = 1; position <= count; ++position) {
+        if (random.between(0, 5) != 0) {
+          ring.crystal_values[position] =
+              divisor * random.between(-count / divisor, count / divisor);
+        }
+      }
+      return ring;
+    }
+    case 7:  // a walk that starts high: every start below it must be ruled out
+      return planted_from(random, count, count - random.between(0, 4));
+    default: {  // plain walks that fail: a planted walk with a few values changed
+      crystal_ring ring = planted_from(random, count, 0);
+      for (int change = random.between(2, 4); change > 0; --change) {
+        ring.crystal_values[random.between(1, count)] = random_reach(random, count);
+      }
+      return ring;
     }
   }
 }
-constexpr int family_count = 6;
-const char* const family_names[family_count] = {"apart",     "closed cycle", "sinks",
-                                                "symmetric", "interleaved",  "near-walks"};
+constexpr int family_count = 9;
+const char* const family_names[family_count] = {
+    "apart",       "closed cycle", "sinks",        "symmetric",  "interleaved",
+    "near-walks",  "divisor of N", "high start",   "failing walks"};
 
 crystal_ring mutated(puzzle_random& random, crystal_ring ring) {
   const std::int32_t count = ring.crystal_count;
@@ -132,21 +216,21 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 4000;
   const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261215;
   constexpr int restart_every = 400;
-  timed_search search;
+  measured_search search;
   std::printf("# rings that make the search work hardest (crystal_find_hard_puzzles %d %llu)\n",
               rounds, static_cast<unsigned long long>(seed));
   for (int family = 0; family < family_count; ++family) {
     puzzle_random random(seed * 31 + static_cast<std::uint64_t>(family));
-    const std::int32_t count = random.between(40, max_crystals);
+    const std::int32_t count = family_count_of(random, family);
     crystal_ring current = family_ring(random, family, count);
-    double current_cost = search.microseconds_for(current);
+    double current_cost = search.fitted_cost(current);
     crystal_ring worst = current;
     double worst_cost = current_cost;
     for (int round = 1; round <= rounds; ++round) {
       // A fresh ring of the family now and then, else a change of the current one.
       const crystal_ring candidate =
           round % 97 == 0 ? family_ring(random, family, count) : mutated(random, current);
-      const double cost = search.microseconds_for(candidate);
+      const double cost = search.fitted_cost(candidate);
       const double temperature = 0.2 * (1.0 - static_cast<double>(round) / rounds) + 0.01;
       const double uniform = static_cast<double>(random.next() >> 11U) * 0x1.0p-53;
       if (cost >= current_cost || uniform < std::exp((cost / current_cost - 1.0) / temperature)) {
@@ -162,13 +246,16 @@ int main(int argc, char** argv) {
         current_cost = worst_cost;
       }
     }
-    search.microseconds_for(worst);
+    const double took = search.microseconds_for(worst);
     std::printf("%s\n", puzzle_text(worst).c_str());
-    std::fprintf(stderr, "%-12s %8.1f us %6llu nodes %4llu questions %5llu ends: %s\n",
-                 family_names[family], worst_cost,
+    std::fprintf(stderr,
+                 "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
+                 "crystals %5llu cycle nodes: %s\n",
+                 family_names[family], took, worst_cost,
                  static_cast<unsigned long long>(search.state.nodes_visited),
                  static_cast<unsigned long long>(search.state.completion.questions),
                  static_cast<unsigned long long>(search.state.completion.ends_tried),
+                 static_cast<unsigned long long>(search.state.completion.cycle_nodes),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

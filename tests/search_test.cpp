@@ -288,7 +288,9 @@ TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
                                cut_all & ~cut_failed_states,
                                cut_all & ~cut_walk_structure,
                                cut_all & ~cut_completion_check,
+                               cut_all & ~cut_starts_checked,
                                cut_completion_check,
+                               cut_completion_check | cut_starts_checked,
                                cut_walk_structure | cut_completion_check};
   int with_walk = 0;
   int without_walk = 0;

@@ -36,9 +36,10 @@
 namespace crystal {
 
 struct completion_work {
-  std::uint64_t questions = 0;    // states asked about
-  std::uint64_t ends_tried = 0;   // last crystals tried
-  std::uint64_t cycle_nodes = 0;  // nodes of the search over alternating cycles
+  std::uint64_t questions = 0;     // states asked about
+  std::uint64_t ends_tried = 0;    // last crystals tried
+  std::uint64_t cycle_nodes = 0;   // nodes of the search over alternating cycles
+  std::uint64_t first_stages = 0;  // states put to the first stage alone
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of
@@ -47,5 +48,13 @@ struct completion_work {
 // each unentered one but the last, the crystal it steps to.
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
+
+// The check's first stage alone, before any last crystal is tried: the
+// strongly connected parts, forcing with the last crystal open, counting
+// steps against crystals, and the single steps taken together. True when
+// that rules the state out, which it does for most states that cannot be
+// completed, at a fraction of the whole question's cost; false says nothing.
+bool ruled_out_at_once(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                       completion_work& work);
 
 }  // namespace crystal

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "ring_symmetry.h"
+#include "start_check.h"
 #include "step_graph.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
@@ -250,6 +251,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   walk_or_ask choice;
   choice.walk_first = options.check_after_nodes;
   choice.recent_question_cost = first_question_cost_guess;
+  start_checks checks;
+  const bool checks_starts = (options.cuts & cut_starts_checked) != 0;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -257,9 +260,10 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     if ((skipped_starts & bit_of(start)) != 0) {
       continue;
     }
-    search_run run{graph, state, options, count, start, choice};
-    state.visit_sequence[1] = start;
     const crystal_set unentered = all_crystals & ~bit_of(start);
+    if (checks_starts && rules_out(checks, graph, start, state.completion)) {
+      continue;
+    }
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
     if ((options.cuts & cut_forced_steps) != 0) {
       if (!constrain_start(graph, start, unentered, walk)) {
@@ -268,6 +272,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     } else {
       list_steps(graph, all_crystals, unentered, walk.steps);
     }
+    search_run run{graph, state, options, count, start, choice};
+    state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
       if (extend_walk(run, walk, start, unentered, 1, false, false)) {
         return true;

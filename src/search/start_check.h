@@ -1,0 +1,35 @@
+// Starts that begin no walk, found before they are walked: whether a start
+// begins a walk does not depend on the order of the search, and the
+// completion check's first stage rules out most starts that begin none in a
+// fraction of what walking them costs.
+//
+// Why it never drops a complete walk: the first stage's arguments (the
+// strongly connected parts, forcing with the last crystal open, counting
+// steps against crystals; completion_check.h) each hold for every complete
+// walk from the start, so a start they rule out begins none.
+#pragma once
+
+#include <cstdint>
+
+#include "completion_check.h"
+#include "crystal_set.h"
+#include "step_graph.h"
+
+namespace crystal {
+
+// How the checks of one search have fared. The first start is walked
+// unchecked (most rings with a walk have one from it); after that each start
+// is checked, unless the checks keep ruling nothing out, when only every
+// fourth start is, to see whether they have begun to pay.
+struct start_checks {
+  std::int32_t starts_seen = 0;
+  std::int32_t missed_in_a_row = 0;
+};
+
+// True when the first stage shows that no walk from `start` enters every
+// crystal of the ring once. False says nothing, and is all it says for
+// starts it does not check.
+bool rules_out(start_checks& checks, const step_graph& graph, std::int32_t start,
+               completion_work& work);
+
+}  // namespace crystal
