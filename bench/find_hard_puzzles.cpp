@@ -5,7 +5,8 @@
 // faster, cooling as it goes; every few hundred rounds it restarts from the
 // worst ring found so far. The cost is the search's work, weighed by a
 // linear fit of its time on its counts (walk prefixes, questions, last
-// crystals tried, cycle nodes; refit with `crystal_time_rings --fit`): the
+// crystals tried, cycle nodes, starts checked; refit with
+// `crystal_time_rings --fit`): the
 // counts are the same on every run, so the climb is steered by what the
 // search does and not by timer noise. The worst ring of each family is then
 // timed for real.
@@ -30,11 +31,12 @@ using namespace crystal::testing;
 // Microseconds per unit of work, from `crystal_time_rings --fit` over the
 // climbed rings of bench/hard_puzzles.txt on this search.
 struct cost_model {
-  double base = 1.84;
-  double per_prefix = 0.061;
-  double per_question = 1.04;
-  double per_last_crystal = 0.116;
-  double per_cycle_node = 0.122;
+  double base = 1.78;
+  double per_prefix = 0.046;
+  double per_question = 0.72;
+  double per_last_crystal = 0.27;
+  double per_cycle_node = 0.090;
+  double per_start_checked = 0.38;
 };
 
 struct measured_search {
@@ -48,7 +50,8 @@ struct measured_search {
     return model.base + model.per_prefix * static_cast<double>(state.nodes_visited) +
            model.per_question * static_cast<double>(work.questions) +
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
-           model.per_cycle_node * static_cast<double>(work.cycle_nodes);
+           model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
+           model.per_start_checked * static_cast<double>(work.first_stages);
   }
 
   // The real time: best of twenty, in microseconds.
@@ -250,12 +253,13 @@ int main(int argc, char** argv) {
     std::printf("%s\n", puzzle_text(worst).c_str());
     std::fprintf(stderr,
                  "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
-                 "crystals %5llu cycle nodes: %s\n",
+                 "crystals %5llu cycle nodes %3llu starts checked: %s\n",
                  family_names[family], took, worst_cost,
                  static_cast<unsigned long long>(search.state.nodes_visited),
                  static_cast<unsigned long long>(search.state.completion.questions),
                  static_cast<unsigned long long>(search.state.completion.ends_tried),
                  static_cast<unsigned long long>(search.state.completion.cycle_nodes),
+                 static_cast<unsigned long long>(search.state.completion.first_stages),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

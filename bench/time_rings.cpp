@@ -21,8 +21,8 @@
 namespace {
 
 // One ring's time and the counts that explain it: 1, walk prefixes,
-// questions, last crystals tried, cycle nodes.
-constexpr int fitted_terms = 5;
+// questions, last crystals tried, cycle nodes, starts checked.
+constexpr int fitted_terms = 6;
 struct timed_ring {
   double microseconds = 0;
   std::array<double, fitted_terms> counts{};
@@ -81,8 +81,8 @@ void print_fit(const std::vector<timed_ring>& rings) {
   }
   std::printf(
       "fit: time = %.3f + %.4f x prefixes + %.3f x questions + %.4f x last crystals + %.4f x "
-      "cycle nodes (us; R^2 %.3f)\n",
-      weights[0], weights[1], weights[2], weights[3], weights[4],
+      "cycle nodes + %.3f x starts checked (us; R^2 %.3f)\n",
+      weights[0], weights[1], weights[2], weights[3], weights[4], weights[5],
       total > 0 ? 1 - residual / total : 1.0);
 }
 
@@ -130,14 +130,16 @@ int main(int argc, char** argv) {
     timed.push_back({best,
                      {1.0, static_cast<double>(state.nodes_visited),
                       static_cast<double>(work.questions), static_cast<double>(work.ends_tried),
-                      static_cast<double>(work.cycle_nodes)}});
+                      static_cast<double>(work.cycle_nodes),
+                      static_cast<double>(work.first_stages)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
-        "nodes\n",
+        "nodes %3llu starts checked\n",
         best, found ? "yes" : "no", static_cast<unsigned long long>(state.nodes_visited),
         static_cast<unsigned long long>(work.questions),
         static_cast<unsigned long long>(work.ends_tried),
-        static_cast<unsigned long long>(work.cycle_nodes));
+        static_cast<unsigned long long>(work.cycle_nodes),
+        static_cast<unsigned long long>(work.first_stages));
   }
   if (timed.empty()) {
     return 0;

@@ -274,19 +274,26 @@ struct cycle_search {
 bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_set unentered,
                         step_choices& choices) {
   const crystal_set stepping = unentered | bit_of(current);
+  // Forcing needs a look only at crystals with fewer than two choices.
+  choices.steps_changed = 0;
+  choices.ways_in_changed = 0;
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
     choices.steps[source] = graph.successors[source] & unentered;
+    if (!holds_several(choices.steps[source])) {
+      choices.steps_changed |= bit_of(source);
+    }
   }
   for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
     const std::int32_t target = lowest_crystal(rest);
     choices.ways_in[target] = graph.predecessors[target] & stepping;
+    if (!holds_several(choices.ways_in[target])) {
+      choices.ways_in_changed |= bit_of(target);
+    }
   }
   choices.stepping = stepping;
   choices.still_to_step = stepping;
   choices.still_to_enter = unentered;
-  choices.steps_changed = stepping;
-  choices.ways_in_changed = unentered;
   for (std::int32_t crystal = 0; crystal < table_cells; ++crystal) {
     choices.taken.end[crystal] = static_cast<std::uint8_t>(crystal);
   }
@@ -451,12 +458,14 @@ struct first_stage {
 // False when the state is ruled out before any last crystal is tried.
 bool prepare_first_stage(const step_graph& graph, std::int32_t current, crystal_set unentered,
                          first_stage& stage) {
-  crystal_set last_part = 0;
-  if (!parts_form_chain(graph, current, unentered, last_part)) {
-    return false;
-  }
+  // Forcing first: it settles most states that cannot be completed, and
+  // costs less than finding the parts.
   step_choices& any_last = stage.any_last;
   if (!constrain_any_last(graph, current, unentered, any_last)) {
+    return false;
+  }
+  crystal_set last_part = 0;
+  if (!parts_form_chain(graph, current, unentered, last_part)) {
     return false;
   }
   // The last crystal takes no step: it cannot be one whose step is forced.
