@@ -168,9 +168,11 @@ crystal_ring family_ring(puzzle_random& random, int family, std::int32_t count) 
       while (count % divisor != 0) {
         ++divisor;
       }
+      // Half the planted walk's values give way, so that the ring does not
+      // simply fall apart, which every change would keep it doing.
       crystal_ring ring = planted_puzzle(random, count);
       for (std::int32_t position = 1; position <= count; ++position) {
-        if (random.between(0, 5) != 0) {
+        if (random.between(0, 1) == 0) {
           ring.crystal_values[position] =
               divisor * random.between(-count / divisor, count / divisor);
         }
@@ -189,9 +191,9 @@ crystal_ring family_ring(puzzle_random& random, int family, std::int32_t count) 
   }
 }
 constexpr int family_count = 9;
-const char* const family_names[family_count] = {
-    "apart",       "closed cycle", "sinks",        "symmetric",  "interleaved",
-    "near-walks",  "divisor of N", "high start",   "failing walks"};
+const char* const family_names[family_count] = {"apart",        "closed cycle", "sinks",
+                                                "symmetric",    "interleaved",  "near-walks",
+                                                "divisor of N", "high start",   "failing walks"};
 
 crystal_ring mutated(puzzle_random& random, crystal_ring ring) {
   const std::int32_t count = ring.crystal_count;

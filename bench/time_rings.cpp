@@ -127,11 +127,11 @@ int main(int argc, char** argv) {
       best = std::min(best, took.count());
     }
     const crystal::completion_work& work = state.completion;
-    timed.push_back({best,
-                     {1.0, static_cast<double>(state.nodes_visited),
-                      static_cast<double>(work.questions), static_cast<double>(work.ends_tried),
-                      static_cast<double>(work.cycle_nodes),
-                      static_cast<double>(work.first_stages)}});
+    timed.push_back(
+        {best,
+         {1.0, static_cast<double>(state.nodes_visited), static_cast<double>(work.questions),
+          static_cast<double>(work.ends_tried), static_cast<double>(work.cycle_nodes),
+          static_cast<double>(work.first_stages)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
         "nodes %3llu starts checked\n",

@@ -93,9 +93,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     (expected ? with_walk : without_walk) += 1;
     // The first stage alone never rules out a state that can be completed.
     const bool ruled_out = ruled_out_at_once(graph, current, unentered, work);
-    ASSERT_FALSE(expected && ruled_out)
-        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
-        << " unentered";
+    ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << current << " with "
+                                        << std::hex << unentered << " unentered";
     ruled_out_at_first_stage += ruled_out ? 1 : 0;
     crystal_table witness_next{};
     ASSERT_EQ(can_complete(graph, current, unentered, work, &witness_next), expected)

@@ -520,8 +520,7 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
                              witness_next)) {
         return true;
       }
-    } else if (complete_with_last(stage.single_steps_taken, current, last, 0, work,
-                                  witness_next)) {
+    } else if (complete_with_last(stage.single_steps_taken, current, last, 0, work, witness_next)) {
       return true;
     }
   }
