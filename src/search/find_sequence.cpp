@@ -54,6 +54,13 @@ constexpr std::uint64_t walk_anyway_every = 4;
 // Until a question has been asked, one is taken to cost this much.
 constexpr std::uint64_t first_question_cost_guess = 50;
 
+// What the search has done so far, in walk prefixes.
+std::uint64_t work_cost(const search_state& state) {
+  const completion_work& work = state.completion;
+  return state.nodes_visited + question_base_cost * work.questions +
+         cost_per_last_crystal * work.ends_tried + cost_per_cycle_node * work.cycle_nodes;
+}
+
 // A running average that weighs the newest figure by a quarter.
 std::uint64_t averaged(std::uint64_t average, std::uint64_t figure) {
   return (3 * average + figure) / 4;
@@ -276,9 +283,11 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
+      const std::uint64_t walk_cost_before = work_cost(state);
       if (extend_walk(run, walk, start, unentered, 1, false, false)) {
         return true;
       }
+      count_walk(checks, work_cost(state) - walk_cost_before);
     } else {
       run.budget = std::numeric_limits<std::uint64_t>::max();
       if (walk_plainly(run, walk, start, unentered, 1) == walk_result::found) {

@@ -17,14 +17,21 @@
 
 namespace crystal {
 
-// How the checks of one search have fared. The first start is walked
-// unchecked (most rings with a walk have one from it); after that each start
-// is checked, unless the checks keep ruling nothing out, when only every
+// How the checks of one search have fared, in walk prefixes. The first
+// start is walked unchecked (most rings with a walk have one from it). After
+// that each start is checked while the starts the checks ruled out would
+// have cost more to walk than all the checks made; otherwise only every
 // fourth start is, to see whether they have begun to pay.
 struct start_checks {
   std::int32_t starts_seen = 0;
-  std::int32_t missed_in_a_row = 0;
+  std::int32_t checks_made = 0;
+  std::int32_t starts_ruled_out = 0;
+  std::int32_t starts_walked = 0;
+  std::uint64_t walking_cost = 0;  // of the starts walked
 };
+
+// Counts what walking one start cost.
+void count_walk(start_checks& checks, std::uint64_t cost);
 
 // True when the first stage shows that no walk from `start` enters every
 // crystal of the ring once. False says nothing, and is all it says for
