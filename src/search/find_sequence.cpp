@@ -110,9 +110,10 @@ void count_node(search_run& run) {
 // take from `current`, backward before forward, until it returns true; the
 // step is written into the walk's tables first. `walk` holds the
 // constraints on the rest of the walk (with the forced-step cut) or just the
-// steps. Returns whether a visit returned true.
+// steps; each step changes it in place and is taken back after its visit.
+// Returns whether a visit returned true.
 template <typename visitor>
-bool for_each_step(search_run& run, const walk_constraints& walk, std::int32_t current,
+bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current,
                    crystal_set unentered, std::int32_t step, visitor visit) {
   const std::int32_t backward = run.graph.backward_target[current];
   const std::int32_t forward = run.graph.forward_target[current];
@@ -126,18 +127,21 @@ bool for_each_step(search_run& run, const walk_constraints& walk, std::int32_t c
       continue;
     }
     const crystal_set left = unentered & ~bit_of(target);
-    walk_constraints next;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    const step_mark mark = mark_step(walk);
+    bool stepped = true;
     if (uses(run, cut_forced_steps)) {
-      next = walk;
-      if (!constrain_step(next, current, target, left)) {
-        continue;
-      }
+      stepped = constrain_step(walk, current, target, left);
     } else {
-      list_steps(run.graph, unentered, left, next.steps);
+      drop_entered(walk, target, left);
     }
-    run.state.direction_pattern[step] = direction;
-    run.state.visit_sequence[step + 1] = target;
-    if (visit(direction, target, next)) {
+    bool visited = false;
+    if (stepped) {
+      run.state.direction_pattern[step] = direction;
+      run.state.visit_sequence[step + 1] = target;
+      visited = visit(direction, target, walk);
+    }
+    take_back(walk, mark);
+    if (visited) {
       return true;
     }
   }
@@ -146,7 +150,7 @@ bool for_each_step(search_run& run, const walk_constraints& walk, std::int32_t c
 
 // The plain ordered walk from a state: no questions, at most `run.budget`
 // prefixes. A state it gives up on is not remembered as failed.
-walk_result walk_plainly(search_run& run, const walk_constraints& walk, std::int32_t current,
+walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t current,
                          crystal_set unentered, std::int32_t step) {
   if (unentered == 0) {
     return walk_result::found;
@@ -162,7 +166,7 @@ walk_result walk_plainly(search_run& run, const walk_constraints& walk, std::int
   --run.budget;
   walk_result result = walk_result::failed;
   for_each_step(run, walk, current, unentered, step,
-                [&](std::int32_t /*direction*/, std::int32_t target, const walk_constraints& next) {
+                [&](std::int32_t /*direction*/, std::int32_t target, walk_constraints& next) {
                   result = walk_plainly(run, next, target, unentered & ~bit_of(target), step + 1);
                   return result != walk_result::failed;
                 });
@@ -181,7 +185,7 @@ walk_result walk_plainly(search_run& run, const walk_constraints& walk, std::int
 // and when it cannot be completed the forward child can, unasked. Knowing a
 // state completable only saves questions: its children are still tried in
 // order, so the walk found is the same.
-bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t current,
+bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
                  crystal_set unentered, std::int32_t step, bool completable, bool on_witness) {
   if (unentered == 0) {
     return true;
@@ -226,7 +230,7 @@ bool extend_walk(search_run& run, const walk_constraints& walk, std::int32_t cur
   count_node(run);
   return for_each_step(
       run, walk, current, unentered, step,
-      [&](std::int32_t direction, std::int32_t target, const walk_constraints& next) {
+      [&](std::int32_t direction, std::int32_t target, walk_constraints& next) {
         const bool witness_goes_there = on_witness && run.witness_next[current] == target;
         return extend_walk(run, next, target, unentered & ~bit_of(target), step + 1,
                            direction > 0 || witness_goes_there, witness_goes_there);
@@ -278,7 +282,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
         continue;
       }
     } else {
-      list_steps(graph, all_crystals, unentered, walk.steps);
+      list_steps(graph, all_crystals, unentered, walk);
     }
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;

@@ -1,11 +1,40 @@
 // Forced steps, worked out once for a start crystal and then carried down
 // the walk: each step updates its parent's constraints (the crystal left is
 // no way in any more, the crystal entered no step target) instead of
-// working them out again.
+// working them out again, and backing up takes the changes back.
 #include "walk_constraints.h"
+
+#include <cassert>
 
 namespace crystal {
 namespace {
+
+enum constraint_table : std::uint8_t { steps_table, ways_in_table, chain_end_table };
+
+void record(walk_constraints& walk, constraint_table table, std::int32_t cell,
+            crystal_set old_value) {
+  assert(walk.trail_size < trail_capacity);
+  walk.trail[walk.trail_size++] = {table, static_cast<std::uint8_t>(cell), old_value};
+}
+
+void set_steps(walk_constraints& walk, std::int32_t crystal, crystal_set steps) {
+  if (walk.steps[crystal] != steps) {
+    record(walk, steps_table, crystal, walk.steps[crystal]);
+    walk.steps[crystal] = steps;
+  }
+}
+
+void set_ways_in(walk_constraints& walk, std::int32_t crystal, crystal_set ways_in) {
+  if (walk.ways_in[crystal] != ways_in) {
+    record(walk, ways_in_table, crystal, walk.ways_in[crystal]);
+    walk.ways_in[crystal] = ways_in;
+  }
+}
+
+void set_chain_end(walk_constraints& walk, std::int32_t crystal, std::int32_t end) {
+  record(walk, chain_end_table, crystal, walk.chain_end[crystal]);
+  walk.chain_end[crystal] = static_cast<std::uint8_t>(end);
+}
 
 // Position p in cell p: every crystal a chain of its own.
 constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
@@ -35,13 +64,13 @@ bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
     if (last == from) {
       return false;
     }
-    walk.chain_end[first] = static_cast<std::uint8_t>(last);
-    walk.chain_end[last] = static_cast<std::uint8_t>(first);
+    set_chain_end(walk, first, last);
+    set_chain_end(walk, last, first);
     walk.step_decided |= bit_of(from);
     for (crystal_set dropped = walk.steps[from] & ~bit_of(entered); dropped != 0;
          dropped &= dropped - 1) {
       const std::int32_t target = lowest_crystal(dropped);
-      walk.ways_in[target] &= ~bit_of(from);
+      set_ways_in(walk, target, walk.ways_in[target] & ~bit_of(from));
       if (walk.ways_in[target] == 0) {
         return false;
       }
@@ -49,24 +78,55 @@ bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
         single_way_in |= bit_of(target);
       }
     }
-    walk.steps[from] = bit_of(entered);
+    set_steps(walk, from, bit_of(entered));
   }
   return true;
 }
 
 }  // namespace
 
+step_mark mark_step(const walk_constraints& walk) {
+  return {walk.trail_size, walk.step_decided, walk.dead_ends};
+}
+
+void take_back(walk_constraints& walk, const step_mark& mark) {
+  while (walk.trail_size > mark.trail_size) {
+    const constraint_change& change = walk.trail[--walk.trail_size];
+    switch (change.table) {
+      case steps_table:
+        walk.steps[change.cell] = change.old_value;
+        break;
+      case ways_in_table:
+        walk.ways_in[change.cell] = change.old_value;
+        break;
+      default:
+        walk.chain_end[change.cell] = static_cast<std::uint8_t>(change.old_value);
+    }
+  }
+  walk.step_decided = mark.step_decided;
+  walk.dead_ends = mark.dead_ends;
+}
+
 void list_steps(const step_graph& graph, crystal_set sources, crystal_set unentered,
-                step_sets& steps) {
+                walk_constraints& walk) {
+  walk.trail_size = 0;
   for (crystal_set rest = sources; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
-    steps[crystal] = graph.successors[crystal] & unentered;
+    walk.steps[crystal] = graph.successors[crystal] & unentered;
+  }
+}
+
+void drop_entered(walk_constraints& walk, std::int32_t entered, crystal_set unentered) {
+  for (crystal_set rest = unentered | bit_of(entered); rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    set_steps(walk, crystal, walk.steps[crystal] & ~bit_of(entered));
   }
 }
 
 bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set unentered,
                      walk_constraints& walk) {
   const crystal_set sources = unentered | bit_of(start);
+  walk.trail_size = 0;
   walk.steps[start] = graph.successors[start] & unentered;
   walk.chain_end = each_crystal_alone;
   walk.step_decided = 0;
@@ -86,8 +146,12 @@ bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set un
       walk.dead_ends |= bit_of(crystal);
     }
   }
-  return walk.steps[start] != 0 && !holds_several(walk.dead_ends) &&
-         force_single_ways_in(walk, single_way_in);
+  if (walk.steps[start] == 0 || holds_several(walk.dead_ends) ||
+      !force_single_ways_in(walk, single_way_in)) {
+    return false;
+  }
+  walk.trail_size = 0;  // the walk never backs up past its start
+  return true;
 }
 
 bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t entered,
@@ -99,7 +163,7 @@ bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t ente
   // The crystal left behind is no way in any more.
   for (crystal_set lost = walk.steps[left] & ~bit_of(entered); lost != 0; lost &= lost - 1) {
     const std::int32_t target = lowest_crystal(lost);
-    walk.ways_in[target] &= ~bit_of(left);
+    set_ways_in(walk, target, walk.ways_in[target] & ~bit_of(left));
     if (walk.ways_in[target] == 0) {
       return false;
     }
@@ -111,7 +175,7 @@ bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t ente
   walk.dead_ends &= ~bit_of(entered);
   for (crystal_set from = walk.ways_in[entered] & unentered; from != 0; from &= from - 1) {
     const std::int32_t crystal = lowest_crystal(from);
-    walk.steps[crystal] &= ~bit_of(entered);
+    set_steps(walk, crystal, walk.steps[crystal] & ~bit_of(entered));
     if (walk.steps[crystal] == 0) {
       walk.dead_ends |= bit_of(crystal);
     }
@@ -123,8 +187,8 @@ bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t ente
   // entered, which now starts it.
   if ((walk.step_decided & bit_of(left)) != 0) {
     const std::int32_t last = walk.chain_end[left];
-    walk.chain_end[entered] = static_cast<std::uint8_t>(last);
-    walk.chain_end[last] = static_cast<std::uint8_t>(entered);
+    set_chain_end(walk, entered, last);
+    set_chain_end(walk, last, entered);
     walk.step_decided &= ~bit_of(left);
   }
   return force_single_ways_in(walk, single_way_in);

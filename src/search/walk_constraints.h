@@ -25,6 +25,20 @@ namespace crystal {
 // unentered ones, the step targets among the unentered crystals.
 using step_sets = std::array<crystal_set, table_cells>;
 
+// One cell of `steps`, `ways_in` or `chain_end` as it was before a step
+// changed it.
+struct constraint_change {
+  std::uint8_t table;
+  std::uint8_t cell;
+  crystal_set old_value;
+};
+
+// Along one walk, `steps` and `ways_in` only lose crystals, and each is
+// written only when it changes: at most 2 steps a crystal and 2 ways in a
+// step in all. `chain_end` changes at most four times a crystal: two when
+// its step is forced, two when the walk leaves it.
+inline constexpr std::int32_t trail_capacity = 2 * table_cells + 2 * table_cells + 4 * table_cells;
+
 struct walk_constraints {
   step_sets steps;                               // for the current and unentered crystals
   std::array<crystal_set, table_cells> ways_in;  // for the unentered crystals
@@ -33,11 +47,31 @@ struct walk_constraints {
   std::array<std::uint8_t, table_cells> chain_end;
   crystal_set step_decided;  // crystals whose step is forced
   crystal_set dead_ends;     // unentered crystals without a way out
+  // The cells the walk's steps changed, oldest first, so that backing up a
+  // step takes its changes back instead of keeping a copy for every step.
+  std::array<constraint_change, trail_capacity> trail;
+  std::int32_t trail_size;
 };
+
+// Where to back up to: the trail's length and the sets, before a step.
+struct step_mark {
+  std::int32_t trail_size;
+  crystal_set step_decided;
+  crystal_set dead_ends;
+};
+
+step_mark mark_step(const walk_constraints& walk);
+
+// Takes back every change made since `mark`.
+void take_back(walk_constraints& walk, const step_mark& mark);
 
 // Only the steps, with no forcing: for searches that run without this cut.
 void list_steps(const step_graph& graph, crystal_set sources, crystal_set unentered,
-                step_sets& steps);
+                walk_constraints& walk);
+
+// The steps after one from the current crystal into `entered`, with no
+// forcing: `entered` is no step target any more. Changes go on the trail.
+void drop_entered(walk_constraints& walk, std::int32_t entered, crystal_set unentered);
 
 // The constraints for a walk that stands on `start` with every crystal of
 // `unentered` still to enter; false when no such walk can be complete.
@@ -45,8 +79,8 @@ bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set un
                      walk_constraints& walk);
 
 // The constraints after the step from `left` to `entered`, given those
-// before it (`walk`, updated in place); false when the walk cannot be
-// completed. `unentered` is what is left after the step.
+// before it (`walk`, updated in place, its changes on the trail); false when
+// the walk cannot be completed. `unentered` is what is left after the step.
 bool constrain_step(walk_constraints& walk, std::int32_t left, std::int32_t entered,
                     crystal_set unentered);
 
