@@ -530,8 +530,14 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
 bool ruled_out_at_once(const step_graph& graph, std::int32_t current, crystal_set unentered,
                        completion_work& work) {
   ++work.first_stages;
-  first_stage stage;
-  return unentered != 0 && !prepare_first_stage(graph, current, unentered, stage);
+  if (unentered == 0) {
+    return false;
+  }
+  // Forcing settles nearly every state that the whole first stage settles;
+  // the parts and the single steps taken together add almost nothing.
+  step_choices any_last;
+  return !constrain_any_last(graph, current, unentered, any_last) ||
+         last_by_counting(any_last) == 0;
 }
 
 }  // namespace crystal

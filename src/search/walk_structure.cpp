@@ -1,6 +1,7 @@
-// Strongly connected parts by Tarjan's method over at most 49 crystals, with
-// the steps as 64-bit sets. Tarjan's method closes the parts sinks first, so
-// the chain is checked from the last part back to the first.
+// Strongly connected parts over at most 49 crystals, with the steps as
+// 64-bit sets: for the whole ring by Tarjan's method, which closes the parts
+// sinks first, so the chain is checked from the last part back to the first;
+// for a walk under way by closures, first part first.
 #include "walk_structure.h"
 
 #include <array>
@@ -66,18 +67,50 @@ struct part_finder {
   }
 };
 
+// The crystals that `from` reaches through `links` without leaving `within`.
+crystal_set closure(const std::array<crystal_set, table_cells>& links, std::int32_t from,
+                    crystal_set within) {
+  crystal_set reached = bit_of(from);
+  for (crystal_set frontier = reached; frontier != 0;) {
+    const crystal_set found = links[lowest_crystal(frontier)] & within & ~reached;
+    frontier = (frontier & (frontier - 1)) | found;
+    reached |= found;
+  }
+  return reached;
+}
+
 }  // namespace
 
+// Asked for every question, so by closures over 64-bit sets rather than
+// Tarjan's method: the parts are peeled off in walk order. The next part is
+// the only one that reaches every crystal left, and the part before must
+// step into it; a crystal that fails to reach everything, and all it does
+// reach, lie in later parts.
 bool parts_form_chain(const step_graph& graph, std::int32_t current, crystal_set unentered,
                       crystal_set& last_part) {
-  part_finder finder{graph, unentered | bit_of(current), unentered};
-  finder.visit(current);
-  // Parts closed by one search from the current crystal could still sit side
-  // by side; the chain test between consecutive ones rules that out.
-  if (finder.visited != finder.reachable || !finder.chain) {
-    return false;
+  crystal_set rest = unentered;
+  crystal_set stepped_into = graph.successors[current] & rest;
+  crystal_set part = 0;
+  while (rest != 0) {
+    std::int32_t seed = 0;
+    crystal_set reached = 0;
+    for (crystal_set candidates = stepped_into; candidates != 0 && reached != rest;
+         candidates &= ~reached) {
+      seed = lowest_crystal(candidates);
+      reached = closure(graph.successors, seed, rest);
+    }
+    if (reached != rest) {
+      return false;
+    }
+    part = closure(graph.predecessors, seed, rest);
+    rest &= ~part;
+    stepped_into = 0;
+    for (crystal_set members = part; members != 0; members &= members - 1) {
+      stepped_into |= graph.successors[lowest_crystal(members)];
+    }
+    stepped_into &= rest;
   }
-  last_part = finder.last_part;
+  last_part = part;
   return true;
 }
 
