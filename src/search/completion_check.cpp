@@ -534,10 +534,9 @@ bool ruled_out_at_once(const step_graph& graph, std::int32_t current, crystal_se
     return false;
   }
   // Forcing settles nearly every state that the whole first stage settles;
-  // the parts and the single steps taken together add almost nothing.
+  // the parts, counting and the single steps taken together add little.
   step_choices any_last;
-  return !constrain_any_last(graph, current, unentered, any_last) ||
-         last_by_counting(any_last) == 0;
+  return !constrain_any_last(graph, current, unentered, any_last);
 }
 
 }  // namespace crystal
