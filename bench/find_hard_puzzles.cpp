@@ -51,7 +51,7 @@ struct measured_search {
            model.per_question * static_cast<double>(work.questions) +
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
            model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
-           model.per_start_checked * static_cast<double>(work.first_stages);
+           model.per_start_checked * static_cast<double>(work.starts_checked);
   }
 
   // The real time: best of twenty, in microseconds.
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(search.state.completion.questions),
                  static_cast<unsigned long long>(search.state.completion.ends_tried),
                  static_cast<unsigned long long>(search.state.completion.cycle_nodes),
-                 static_cast<unsigned long long>(search.state.completion.first_stages),
+                 static_cast<unsigned long long>(search.state.completion.starts_checked),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

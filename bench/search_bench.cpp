@@ -111,7 +111,7 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
   bench_state.counters["questions"] = static_cast<double>(state.completion.questions);
   bench_state.counters["ends_tried"] = static_cast<double>(state.completion.ends_tried);
   bench_state.counters["cycle_nodes"] = static_cast<double>(state.completion.cycle_nodes);
-  bench_state.counters["starts_checked"] = static_cast<double>(state.completion.first_stages);
+  bench_state.counters["starts_checked"] = static_cast<double>(state.completion.starts_checked);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 

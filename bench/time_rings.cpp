@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         {best,
          {1.0, static_cast<double>(state.nodes_visited), static_cast<double>(work.questions),
           static_cast<double>(work.ends_tried), static_cast<double>(work.cycle_nodes),
-          static_cast<double>(work.first_stages)}});
+          static_cast<double>(work.starts_checked)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
         "nodes %3llu starts checked\n",
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(work.questions),
         static_cast<unsigned long long>(work.ends_tried),
         static_cast<unsigned long long>(work.cycle_nodes),
-        static_cast<unsigned long long>(work.first_stages));
+        static_cast<unsigned long long>(work.starts_checked));
   }
   if (timed.empty()) {
     return 0;

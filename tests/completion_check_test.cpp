@@ -61,7 +61,7 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   completion_work work;
   int with_walk = 0;
   int without_walk = 0;
-  int ruled_out_at_first_stage = 0;
+  int ruled_out_by_forcing_alone = 0;
   for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
     puzzle_random random(seed * 7717);
     const std::int32_t count = random.between(2, 13);
@@ -91,11 +91,11 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     }
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
-    // The first stage alone never rules out a state that can be completed.
-    const bool ruled_out = ruled_out_at_once(graph, current, unentered, work);
+    // Forcing alone never rules out a state that can be completed.
+    const bool ruled_out = ruled_out_by_forcing(graph, current, unentered, work);
     ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << current << " with "
                                         << std::hex << unentered << " unentered";
-    ruled_out_at_first_stage += ruled_out ? 1 : 0;
+    ruled_out_by_forcing_alone += ruled_out ? 1 : 0;
     crystal_table witness_next{};
     ASSERT_EQ(can_complete(graph, current, unentered, work, &witness_next), expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
@@ -114,9 +114,9 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Both answers must have been tested often.
   EXPECT_GT(with_walk, 20000);
   EXPECT_GT(without_walk, 20000);
-  // The first stage must settle most states that cannot be completed: it
-  // is what start crystals are checked with.
-  EXPECT_GT(ruled_out_at_first_stage, without_walk / 2) << without_walk;
+  // Forcing alone must settle most states that cannot be completed: it is
+  // what start crystals are checked with.
+  EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

@@ -527,14 +527,14 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   return false;
 }
 
-bool ruled_out_at_once(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                       completion_work& work) {
-  ++work.first_stages;
+bool ruled_out_by_forcing(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                          completion_work& work) {
+  ++work.starts_checked;
   if (unentered == 0) {
     return false;
   }
-  // Forcing settles nearly every state that the whole first stage settles;
-  // the parts, counting and the single steps taken together add little.
+  // Forcing settles nearly every state that the whole first stage (with the
+  // parts, counting and the single steps taken together) settles.
   step_choices any_last;
   return !constrain_any_last(graph, current, unentered, any_last);
 }

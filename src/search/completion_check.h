@@ -36,10 +36,10 @@
 namespace crystal {
 
 struct completion_work {
-  std::uint64_t questions = 0;     // states asked about
-  std::uint64_t ends_tried = 0;    // last crystals tried
-  std::uint64_t cycle_nodes = 0;   // nodes of the search over alternating cycles
-  std::uint64_t first_stages = 0;  // states put to the first stage alone
+  std::uint64_t questions = 0;       // states asked about
+  std::uint64_t ends_tried = 0;      // last crystals tried
+  std::uint64_t cycle_nodes = 0;     // nodes of the search over alternating cycles
+  std::uint64_t starts_checked = 0;  // start crystals put to forcing alone
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of
@@ -49,12 +49,11 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
-// The check's first stage alone, before any last crystal is tried: the
-// strongly connected parts, forcing with the last crystal open, counting
-// steps against crystals, and the single steps taken together. True when
-// that rules the state out, which it does for most states that cannot be
-// completed, at a fraction of the whole question's cost; false says nothing.
-bool ruled_out_at_once(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                       completion_work& work);
+// The check's forcing with the last crystal open, alone: no last crystal is
+// tried. True when it rules the state out, which it does for most states
+// that cannot be completed, at a fraction of the whole question's cost;
+// false says nothing.
+bool ruled_out_by_forcing(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                          completion_work& work);
 
 }  // namespace crystal

@@ -35,7 +35,7 @@ bool rules_out(start_checks& checks, const step_graph& graph, std::int32_t start
   }
   ++checks.checks_made;
   const crystal_set unentered = first_crystals(graph.crystal_count) & ~bit_of(start);
-  if (ruled_out_at_once(graph, start, unentered, work)) {
+  if (ruled_out_by_forcing(graph, start, unentered, work)) {
     ++checks.starts_ruled_out;
     return true;
   }

@@ -1,12 +1,12 @@
 // Starts that begin no walk, found before they are walked: whether a start
 // begins a walk does not depend on the order of the search, and the
-// completion check's first stage rules out most starts that begin none in a
-// fraction of what walking them costs.
+// completion check's forcing with the last crystal open rules out most
+// starts that begin none in a fraction of what walking them costs.
 //
-// Why it never drops a complete walk: the first stage's arguments (the
-// strongly connected parts, forcing with the last crystal open, counting
-// steps against crystals; completion_check.h) each hold for every complete
-// walk from the start, so a start they rule out begins none.
+// Why it never drops a complete walk: forcing's arguments (a crystal with a
+// single way in is entered by it, a step that closes a loop early is none,
+// only one crystal may take no step; completion_check.h) each hold for every
+// complete walk from the start, so a start they rule out begins none.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ struct start_checks {
 // Counts what walking one start cost.
 void count_walk(start_checks& checks, std::uint64_t cost);
 
-// True when the first stage shows that no walk from `start` enters every
+// True when forcing shows that no walk from `start` enters every
 // crystal of the ring once. False says nothing, and is all it says for
 // starts it does not check.
 bool rules_out(start_checks& checks, const step_graph& graph, std::int32_t start,
