@@ -31,12 +31,12 @@ using namespace crystal::testing;
 // Microseconds per unit of work, from `crystal_time_rings --fit` over the
 // climbed rings of bench/hard_puzzles.txt on this search.
 struct cost_model {
-  double base = 1.78;
-  double per_prefix = 0.046;
-  double per_question = 0.72;
-  double per_last_crystal = 0.27;
-  double per_cycle_node = 0.090;
-  double per_start_checked = 0.38;
+  double base = 1.0;
+  double per_prefix = 0.034;
+  double per_question = 1.11;
+  double per_last_crystal = 0.18;
+  double per_cycle_node = 0.085;
+  double per_start_checked = 0.30;
 };
 
 struct measured_search {
