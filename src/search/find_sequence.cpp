@@ -54,11 +54,15 @@ constexpr std::uint64_t walk_anyway_every = 4;
 // Until a question has been asked, one is taken to cost this much.
 constexpr std::uint64_t first_question_cost_guess = 50;
 
+// What the completion check has done, in walk prefixes.
+std::uint64_t questions_cost(const completion_work& work) {
+  return question_base_cost * work.questions + cost_per_last_crystal * work.ends_tried +
+         cost_per_cycle_node * work.cycle_nodes;
+}
+
 // What the search has done so far, in walk prefixes.
 std::uint64_t work_cost(const search_state& state) {
-  const completion_work& work = state.completion;
-  return state.nodes_visited + question_base_cost * work.questions +
-         cost_per_last_crystal * work.ends_tried + cost_per_cycle_node * work.cycle_nodes;
+  return state.nodes_visited + questions_cost(state.completion);
 }
 
 // A running average that weighs the newest figure by a quarter.
@@ -214,11 +218,8 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     const completion_work before = state.completion;
     const bool completes =
         can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
-    choice.recent_question_cost =
-        averaged(choice.recent_question_cost,
-                 question_base_cost +
-                     cost_per_last_crystal * (state.completion.ends_tried - before.ends_tried) +
-                     cost_per_cycle_node * (state.completion.cycle_nodes - before.cycle_nodes));
+    choice.recent_question_cost = averaged(
+        choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
     if (!completes) {
       if (remembers(run, step)) {
         state.failures.insert(walk_state_key(current, unentered));
