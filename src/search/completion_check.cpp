@@ -437,30 +437,17 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   return true;
 }
 
-// What the check knows before trying any last crystal: the choices with the
-// last crystal open, the same with every single step taken, and the crystals
-// that may still be last.
-struct first_stage {
-  step_choices any_last;
-  step_choices single_steps_taken;
-  crystal_set possible_last = 0;
-  crystal_set single_step = 0;
-  // Last crystals served by `any_last` alone; the others by
-  // `single_steps_taken`, when its single steps fit.
-  crystal_set on_their_own = 0;
-  bool single_steps_fit = false;
+}  // namespace
 
-  [[nodiscard]] crystal_set lasts_left() const {
-    return possible_last & (single_steps_fit ? ~crystal_set{0} : on_their_own);
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  completion_work& work, crystal_table* witness_next) {
+  ++work.questions;
+  if (unentered == 0) {
+    return true;
   }
-};
-
-// False when the state is ruled out before any last crystal is tried.
-bool prepare_first_stage(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                         first_stage& stage) {
   // Forcing first: it settles most states that cannot be completed, and
   // costs less than finding the parts.
-  step_choices& any_last = stage.any_last;
+  step_choices any_last;
   if (!constrain_any_last(graph, current, unentered, any_last)) {
     return false;
   }
@@ -482,45 +469,24 @@ bool prepare_first_stage(const step_graph& graph, std::int32_t current, crystal_
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
   possible_last &= last_by_counting(any_last);
-  stage.possible_last = possible_last;
-  stage.single_step = single_step;
-  if (possible_last == 0) {
-    return false;
-  }
   // Every crystal with a single step left takes it unless it is the last
   // one. Taking them all at once serves every last crystal that none of them
   // is, nor any crystal that forcing then leaves without a step: for those,
   // a contradiction here rules them out together.
-  step_choices& single_steps_taken = stage.single_steps_taken;
-  single_steps_taken = any_last;
+  step_choices single_steps_taken = any_last;
   single_steps_taken.last_known = true;
   single_steps_taken.steps_changed = single_step;
-  stage.single_steps_fit = single_steps_taken.force();
-  stage.on_their_own = (any_last.still_to_step & ~single_steps_taken.still_to_step) |
-                       single_steps_taken.no_step_left;
-  return stage.lasts_left() != 0;
-}
-
-}  // namespace
-
-bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  completion_work& work, crystal_table* witness_next) {
-  ++work.questions;
-  if (unentered == 0) {
-    return true;
-  }
-  first_stage stage;
-  if (!prepare_first_stage(graph, current, unentered, stage)) {
-    return false;
-  }
-  for (crystal_set rest = stage.lasts_left(); rest != 0; rest &= rest - 1) {
+  const bool single_steps_fit = single_steps_taken.force();
+  const crystal_set on_their_own = (any_last.still_to_step & ~single_steps_taken.still_to_step) |
+                                   single_steps_taken.no_step_left;
+  for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
     const std::int32_t last = lowest_crystal(rest);
-    if ((stage.on_their_own & bit_of(last)) != 0) {
-      if (complete_with_last(stage.any_last, current, last, stage.single_step, work,
-                             witness_next)) {
+    if ((on_their_own & bit_of(last)) != 0) {
+      if (complete_with_last(any_last, current, last, single_step, work, witness_next)) {
         return true;
       }
-    } else if (complete_with_last(stage.single_steps_taken, current, last, 0, work, witness_next)) {
+    } else if (single_steps_fit &&
+               complete_with_last(single_steps_taken, current, last, 0, work, witness_next)) {
       return true;
     }
   }
