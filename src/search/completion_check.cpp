@@ -445,14 +445,12 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   if (unentered == 0) {
     return true;
   }
-  // Forcing first: it settles most states that cannot be completed, and
-  // costs less than finding the parts.
-  step_choices any_last;
-  if (!constrain_any_last(graph, current, unentered, any_last)) {
-    return false;
-  }
   crystal_set last_part = 0;
   if (!parts_form_chain(graph, current, unentered, last_part)) {
+    return false;
+  }
+  step_choices any_last;
+  if (!constrain_any_last(graph, current, unentered, any_last)) {
     return false;
   }
   // The last crystal takes no step: it cannot be one whose step is forced.
