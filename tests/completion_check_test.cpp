@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/walk_constraints.h"
 #include "search/walk_structure.h"
 #include "support/puzzles.h"
 
@@ -92,7 +93,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
     // Forcing alone never rules out a state that can be completed.
-    const bool ruled_out = ruled_out_by_forcing(graph, current, unentered, work);
+    walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
+    const bool ruled_out = !constrain_start_by_forcing(graph, current, unentered, walk, work);
     ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << current << " with "
                                         << std::hex << unentered << " unentered";
     ruled_out_by_forcing_alone += ruled_out ? 1 : 0;

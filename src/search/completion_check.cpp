@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 
+#include "walk_constraints.h"
 #include "walk_structure.h"
 
 namespace crystal {
@@ -491,16 +492,28 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   return false;
 }
 
-bool ruled_out_by_forcing(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                          completion_work& work) {
+bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
+                                walk_constraints& walk, completion_work& work) {
   ++work.starts_checked;
   if (unentered == 0) {
+    walk.trail_size = 0;
+    return true;  // nothing is left to constrain
+  }
+  step_choices choices;
+  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
     return false;
   }
-  // Forcing settles nearly every state that the whole first stage (with the
-  // parts, counting and the single steps taken together) settles.
-  step_choices any_last;
-  return !constrain_any_last(graph, current, unentered, any_last);
+  const crystal_set stepping = unentered | bit_of(start);
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    walk.steps[crystal] = choices.steps[crystal];
+    walk.ways_in[crystal] = choices.ways_in[crystal];
+  }
+  walk.chain_end = choices.taken.end;
+  walk.step_decided = stepping & ~choices.still_to_step;
+  walk.dead_ends = choices.no_step_left & unentered;
+  walk.trail_size = 0;
+  return true;
 }
 
 }  // namespace crystal

@@ -35,11 +35,13 @@
 
 namespace crystal {
 
+struct walk_constraints;
+
 struct completion_work {
   std::uint64_t questions = 0;       // states asked about
   std::uint64_t ends_tried = 0;      // last crystals tried
   std::uint64_t cycle_nodes = 0;     // nodes of the search over alternating cycles
-  std::uint64_t starts_checked = 0;  // start crystals put to forcing alone
+  std::uint64_t starts_checked = 0;  // start crystals constrained by the check's forcing
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of
@@ -49,11 +51,18 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
-// The check's forcing with the last crystal open, alone: no last crystal is
-// tried. True when it rules the state out, which it does for most states
-// that cannot be completed, at a fraction of the whole question's cost;
-// false says nothing.
-bool ruled_out_by_forcing(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                          completion_work& work);
+// The check's forcing with the last crystal open, for a walk standing on
+// its start: false when that rules the start out; otherwise `walk` holds
+// what it forced, as the walk's own constraints (walk_constraints.h).
+//
+// Whether a start begins a walk does not depend on the order of the
+// search, and this forcing (single ways in taken, steps that would close a
+// loop dropped, one crystal at most without a step) rules out most starts
+// that begin none at about the cost of the walk's own forcing, which sees
+// single ways in alone. Each of its arguments holds for every complete walk
+// from the start, so a start it rules out begins none, and what it forces
+// every such walk does.
+bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
+                                walk_constraints& walk, completion_work& work);
 
 }  // namespace crystal

@@ -16,7 +16,6 @@
 #include <limits>
 
 #include "ring_symmetry.h"
-#include "start_check.h"
 #include "step_graph.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
@@ -58,11 +57,6 @@ constexpr std::uint64_t first_question_cost_guess = 50;
 std::uint64_t questions_cost(const completion_work& work) {
   return question_base_cost * work.questions + cost_per_last_crystal * work.ends_tried +
          cost_per_cycle_node * work.cycle_nodes;
-}
-
-// What the search has done so far, in walk prefixes.
-std::uint64_t work_cost(const search_state& state) {
-  return state.nodes_visited + questions_cost(state.completion);
 }
 
 // A running average that weighs the newest figure by a quarter.
@@ -264,8 +258,10 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   walk_or_ask choice;
   choice.walk_first = options.check_after_nodes;
   choice.recent_question_cost = first_question_cost_guess;
-  start_checks checks;
-  const bool checks_starts = (options.cuts & cut_starts_checked) != 0;
+  const bool forces_starts = (options.cuts & cut_forced_steps) != 0;
+  // Each start is constrained by the completion check's forcing when that
+  // cut is on, which rules out most starts that begin no walk before a step.
+  const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -274,11 +270,12 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
       continue;
     }
     const crystal_set unentered = all_crystals & ~bit_of(start);
-    if (checks_starts && rules_out(checks, graph, start, state.completion)) {
-      continue;
-    }
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-    if ((options.cuts & cut_forced_steps) != 0) {
+    if (checks_starts) {
+      if (!constrain_start_by_forcing(graph, start, unentered, walk, state.completion)) {
+        continue;
+      }
+    } else if (forces_starts) {
       if (!constrain_start(graph, start, unentered, walk)) {
         continue;
       }
@@ -288,11 +285,9 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
-      const std::uint64_t walk_cost_before = work_cost(state);
       if (extend_walk(run, walk, start, unentered, 1, false, false)) {
         return true;
       }
-      count_walk(checks, work_cost(state) - walk_cost_before);
     } else {
       run.budget = std::numeric_limits<std::uint64_t>::max();
       if (walk_plainly(run, walk, start, unentered, 1) == walk_result::found) {

@@ -21,7 +21,7 @@ enum search_cut : unsigned {
   cut_failed_states = 1U << 2,     // a state that failed once is not explored again
   cut_walk_structure = 1U << 3,    // starts outside the first strongly connected part
   cut_completion_check = 1U << 4,  // states that no order of steps can complete
-  cut_starts_checked = 1U << 5,    // starts that the check's forcing rules out, before walking
+  cut_starts_checked = 1U << 5,    // starts constrained by the check's forcing, both ways
   cut_all = (1U << 6) - 1,
 };
 
