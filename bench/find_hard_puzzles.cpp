@@ -31,12 +31,12 @@ using namespace crystal::testing;
 // Microseconds per unit of work, from `crystal_time_rings --fit` over the
 // climbed rings of bench/hard_puzzles.txt on this search.
 struct cost_model {
-  double base = 1.0;
-  double per_prefix = 0.034;
-  double per_question = 1.11;
-  double per_last_crystal = 0.18;
-  double per_cycle_node = 0.085;
-  double per_start_checked = 0.30;
+  double base = 0.0;
+  double per_prefix = 0.026;
+  double per_question = 0.95;
+  double per_last_crystal = 0.17;
+  double per_cycle_node = 0.080;
+  double per_start_checked = 0.33;
 };
 
 struct measured_search {

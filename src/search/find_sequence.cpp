@@ -34,8 +34,8 @@ constexpr int remembered_from_unentered = 10;
 // remembered from earlier walks settle states cheaply; asking first pays
 // when plain walks keep costing more than questions. Costs are counted in
 // walk prefixes, weighed by a linear fit of the search's time on its counts
-// (crystal_time_rings --fit): a question counts as 32 prefixes, and 5 more
-// for each last crystal it tried and 2 for each cycle choice.
+// (crystal_time_rings --fit): a question counts as 36 prefixes, and 7 more
+// for each last crystal it tried and 3 for each cycle choice.
 struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
   // down to none, and a walk that settles its state restores it.
@@ -46,9 +46,9 @@ struct walk_or_ask {
   std::uint64_t states_asked = 0;
 };
 
-constexpr std::uint64_t question_base_cost = 32;
-constexpr std::uint64_t cost_per_last_crystal = 5;
-constexpr std::uint64_t cost_per_cycle_node = 2;
+constexpr std::uint64_t question_base_cost = 36;
+constexpr std::uint64_t cost_per_last_crystal = 7;
+constexpr std::uint64_t cost_per_cycle_node = 3;
 constexpr std::uint64_t walk_anyway_every = 4;
 // Until a question has been asked, one is taken to cost this much.
 constexpr std::uint64_t first_question_cost_guess = 50;
