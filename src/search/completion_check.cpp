@@ -275,9 +275,20 @@ struct cycle_search {
 bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_set unentered,
                         step_choices& choices) {
   const crystal_set stepping = unentered | bit_of(current);
-  // Forcing needs a look only at crystals with fewer than two choices.
+  // Forcing needs a look only at crystals with fewer than two choices; a
+  // crystal that nothing left can enter ends the question at once.
   choices.steps_changed = 0;
   choices.ways_in_changed = 0;
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t target = lowest_crystal(rest);
+    choices.ways_in[target] = graph.predecessors[target] & stepping;
+    if (!holds_several(choices.ways_in[target])) {
+      if (choices.ways_in[target] == 0) {
+        return false;
+      }
+      choices.ways_in_changed |= bit_of(target);
+    }
+  }
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
     choices.steps[source] = graph.successors[source] & unentered;
@@ -285,19 +296,10 @@ bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_s
       choices.steps_changed |= bit_of(source);
     }
   }
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t target = lowest_crystal(rest);
-    choices.ways_in[target] = graph.predecessors[target] & stepping;
-    if (!holds_several(choices.ways_in[target])) {
-      choices.ways_in_changed |= bit_of(target);
-    }
-  }
   choices.stepping = stepping;
   choices.still_to_step = stepping;
   choices.still_to_enter = unentered;
-  for (std::int32_t crystal = 0; crystal < table_cells; ++crystal) {
-    choices.taken.end[crystal] = static_cast<std::uint8_t>(crystal);
-  }
+  choices.taken.end = each_crystal_alone;
   // Every loop is one too many until the closing step is known.
   choices.taken.steps_left = table_cells;
   return choices.force();

@@ -36,15 +36,6 @@ void set_chain_end(walk_constraints& walk, std::int32_t crystal, std::int32_t en
   walk.chain_end[crystal] = static_cast<std::uint8_t>(end);
 }
 
-// Position p in cell p: every crystal a chain of its own.
-constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
-  std::array<std::uint8_t, table_cells> chains{};
-  for (std::int32_t position = 0; position < table_cells; ++position) {
-    chains[position] = static_cast<std::uint8_t>(position);
-  }
-  return chains;
-}();
-
 // Takes forced steps until none is left; false when they contradict.
 bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
   while (single_way_in != 0) {

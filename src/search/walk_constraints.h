@@ -39,6 +39,15 @@ struct constraint_change {
 // its step is forced, two when the walk leaves it.
 inline constexpr std::int32_t trail_capacity = 2 * table_cells + 2 * table_cells + 4 * table_cells;
 
+// Position p in cell p: every crystal a chain of its own.
+inline constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
+  std::array<std::uint8_t, table_cells> chains{};
+  for (std::int32_t position = 0; position < table_cells; ++position) {
+    chains[position] = static_cast<std::uint8_t>(position);
+  }
+  return chains;
+}();
+
 struct walk_constraints {
   step_sets steps;                               // for the current and unentered crystals
   std::array<crystal_set, table_cells> ways_in;  // for the unentered crystals
