@@ -119,7 +119,8 @@ TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
 TEST(ring_reader, a_message_says_how_rings_are_written_and_shows_long_words_cut_short) {
   std::stringbuf left_over("5 2 3 1 4 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n");
   const reading leftover = read_all(left_over);
-  EXPECT_NE(leftover.error.find("its count and then that many values"), std::string::npos) << leftover.error;
+  EXPECT_NE(leftover.error.find("its count and then that many values"), std::string::npos)
+      << leftover.error;
   EXPECT_NE(leftover.error.find("as arguments"), std::string::npos) << leftover.error;
   EXPECT_NE(leftover.error.find("\"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1...\""),
             std::string::npos)

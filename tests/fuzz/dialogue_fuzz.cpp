@@ -14,11 +14,11 @@
 #include "report/ring_svg.h"
 #include "report/walk_words.h"
 #include "search/no_walk_reason.h"
-#include "web/web_answer.h"
 #include "solve/ring_picture.h"
 #include "solve/solve_input.h"
 #include "support/plain_search.h"
 #include "support/walk_check.h"
+#include "web/web_answer.h"
 
 namespace {
 
