@@ -98,6 +98,23 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << current << " with "
                                         << std::hex << unentered << " unentered";
     ruled_out_by_forcing_alone += ruled_out ? 1 : 0;
+    // Going on from what forcing worked out gives the same answer, whether
+    // that was the check's forcing or the walk's weaker one.
+    if (!ruled_out) {
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work), expected)
+          << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
+          << " unentered, after the check's forcing";
+    }
+    if (unentered == 0) {
+      continue;  // the walk's forcing is for walks with crystals left
+    }
+    if (constrain_start(graph, current, unentered, walk)) {
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work), expected)
+          << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
+          << " unentered, after the walk's forcing";
+    } else {
+      ASSERT_FALSE(expected) << puzzle_text(ring) << " from " << current;
+    }
     crystal_table witness_next{};
     ASSERT_EQ(can_complete(graph, current, unentered, work, &witness_next), expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered

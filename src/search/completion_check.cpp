@@ -440,6 +440,48 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   return true;
 }
 
+// The choices before the last crystal is known, from what the walk already
+// forced: its constraints hold for every complete walk from its state, so
+// the check's forcing goes on from them instead of from the bare steps. The
+// walk does not drop steps that would close a loop; those are dropped here.
+bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, crystal_set unentered,
+                         step_choices& choices) {
+  const crystal_set stepping = unentered | bit_of(current);
+  choices.stepping = stepping;
+  choices.still_to_step = stepping & ~walk.step_decided;
+  choices.still_to_enter = unentered;
+  choices.steps_changed = 0;
+  choices.ways_in_changed = 0;
+  choices.no_step_left = 0;
+  choices.taken.end = walk.chain_end;
+  choices.taken.steps_left = table_cells;
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    choices.steps[source] = walk.steps[source];
+    if ((walk.step_decided & bit_of(source)) != 0) {
+      choices.still_to_enter &= ~walk.steps[source];
+    } else if (!holds_several(walk.steps[source])) {
+      choices.steps_changed |= bit_of(source);
+    }
+  }
+  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+    const std::int32_t target = lowest_crystal(rest);
+    choices.ways_in[target] = walk.ways_in[target];
+    if (!holds_several(walk.ways_in[target])) {
+      choices.ways_in_changed |= bit_of(target);
+    }
+  }
+  // A crystal still to step ends its chain.
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    choices.drop_loop_step(lowest_crystal(rest));
+  }
+  return choices.force();
+}
+
+// The question once the choices for any last crystal are known.
+bool complete_from(std::int32_t current, const step_choices& any_last, crystal_set last_part,
+                   completion_work& work, crystal_table* witness_next);
+
 }  // namespace
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
@@ -456,6 +498,31 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   if (!constrain_any_last(graph, current, unentered, any_last)) {
     return false;
   }
+  return complete_from(current, any_last, last_part, work, witness_next);
+}
+
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  const walk_constraints& walk, completion_work& work,
+                  crystal_table* witness_next) {
+  ++work.questions;
+  if (unentered == 0) {
+    return true;
+  }
+  crystal_set last_part = 0;
+  if (!parts_form_chain(graph, current, unentered, last_part)) {
+    return false;
+  }
+  step_choices any_last;
+  if (!constrain_from_walk(walk, current, unentered, any_last)) {
+    return false;
+  }
+  return complete_from(current, any_last, last_part, work, witness_next);
+}
+
+namespace {
+
+bool complete_from(std::int32_t current, const step_choices& any_last, crystal_set last_part,
+                   completion_work& work, crystal_table* witness_next) {
   // The last crystal takes no step: it cannot be one whose step is forced.
   crystal_set possible_last = last_part;
   crystal_set single_step = 0;
@@ -493,6 +560,8 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   }
   return false;
 }
+
+}  // namespace
 
 bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
                                 walk_constraints& walk, completion_work& work) {

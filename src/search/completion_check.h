@@ -51,6 +51,14 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
+// The same question for a walk under way, going on from what its own forcing
+// has worked out (`walk`, for the current crystal and `unentered`): those
+// constraints hold for every complete walk from here, so the check need not
+// work them out again from the bare steps.
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  const walk_constraints& walk, completion_work& work,
+                  crystal_table* witness_next = nullptr);
+
 // The check's forcing with the last crystal open, for a walk standing on
 // its start: false when that rules the start out; otherwise `walk` holds
 // what it forced, as the walk's own constraints (walk_constraints.h).

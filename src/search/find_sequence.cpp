@@ -210,8 +210,11 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       choice.walk_first /= 2;
     }
     const completion_work before = state.completion;
+    // With the walk's own forcing on, the check goes on from what it forced.
     const bool completes =
-        can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
+        uses(run, cut_forced_steps)
+            ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next)
+            : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
     if (!completes) {
