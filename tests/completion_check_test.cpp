@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
 #include "support/puzzles.h"
@@ -136,6 +137,38 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Forcing alone must settle most states that cannot be completed: it is
   // what start crystals are checked with.
   EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;
+}
+
+TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_walk) {
+  completion_work work;
+  int starts_with_walk = 0;
+  int starts_ruled_out = 0;
+  int starts_without_walk = 0;
+  for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+    puzzle_random random(seed * 104729);
+    const std::int32_t count = random.between(2, 12);
+    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+    step_graph graph;
+    build_step_graph(ring, graph);
+    shared_start_forcing shared;
+    for (std::int32_t start = 1; start <= count; ++start) {
+      const crystal_set unentered = first_crystals(count) & ~bit_of(start);
+      const bool expected = some_walk_completes(ring, start, unentered);
+      walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
+      const bool ruled_out = !constrain_ring_start(graph, start, shared, walk, work);
+      ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << start;
+      if (!ruled_out) {
+        // What it forced is what every walk from the start does.
+        ASSERT_EQ(can_complete(graph, start, unentered, walk, work), expected)
+            << puzzle_text(ring) << " from " << start;
+      }
+      starts_with_walk += expected ? 1 : 0;
+      starts_without_walk += expected ? 0 : 1;
+      starts_ruled_out += ruled_out ? 1 : 0;
+    }
+  }
+  EXPECT_GT(starts_with_walk, 10000);
+  EXPECT_GT(starts_ruled_out, starts_without_walk / 2) << starts_without_walk;
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

@@ -6,132 +6,12 @@
 #include <array>
 #include <cassert>
 
+#include "check_forcing.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
 
 namespace crystal {
 namespace {
-
-using chain_ends = std::array<std::uint8_t, table_cells>;
-
-// Steps taken so far join crystals into chains: each chain's first crystal
-// knows its last and the last its first. Once the last crystal is fixed, the
-// closing step from it back to the current crystal is taken too, so the walk
-// is complete when the steps close one loop through every crystal.
-struct chains {
-  chain_ends end{};
-  std::int32_t steps_left = 0;  // steps still to take, the closing one aside
-
-  // Takes the step from `from` (the last of its chain) into `into` (the
-  // first of its own). False when that closes a loop while steps are left.
-  bool join(std::int32_t from, std::int32_t into) {
-    --steps_left;
-    const std::int32_t first = end[from];
-    const std::int32_t last = end[into];
-    if (last == from) {
-      return steps_left == 0;
-    }
-    end[first] = static_cast<std::uint8_t>(last);
-    end[last] = static_cast<std::uint8_t>(first);
-    return true;
-  }
-};
-
-// The steps still open to each crystal, and those taken: first with the last
-// crystal open, then (a copy) with it fixed.
-struct step_choices {
-  std::array<crystal_set, table_cells> steps{};    // for crystals still to step
-  std::array<crystal_set, table_cells> ways_in{};  // for crystals still to be entered
-  crystal_set stepping = 0;  // the crystals that may step: the current and unentered ones
-  crystal_set still_to_step = 0;
-  crystal_set still_to_enter = 0;
-  crystal_set steps_changed = 0;
-  crystal_set ways_in_changed = 0;
-  chains taken;
-  // Until the last crystal is fixed, a crystal with a single step left may
-  // be the last one and take none.
-  bool last_known = false;
-  crystal_set no_step_left = 0;
-
-  // Takes the step from `from` into `into`: neither has another choice left,
-  // and the crystals that lose a choice are marked for another look. False
-  // when the step closes a loop early.
-  bool take(std::int32_t from, std::int32_t into) {
-    still_to_step &= ~bit_of(from);
-    still_to_enter &= ~bit_of(into);
-    for (crystal_set other = steps[from] & ~bit_of(into); other != 0; other &= other - 1) {
-      const std::int32_t target = lowest_crystal(other);
-      ways_in[target] &= ~bit_of(from);
-      ways_in_changed |= bit_of(target);
-    }
-    for (crystal_set other = ways_in[into] & ~bit_of(from); other != 0; other &= other - 1) {
-      const std::int32_t source = lowest_crystal(other);
-      steps[source] &= ~bit_of(into);
-      steps_changed |= bit_of(source);
-    }
-    steps[from] = bit_of(into);
-    ways_in[into] = bit_of(from);
-    const std::int32_t last = taken.end[into];
-    if (!taken.join(from, into)) {
-      return false;
-    }
-    drop_loop_step(last);
-    return true;
-  }
-
-  // The last crystal of a chain may not step back to its first while other
-  // steps are left: that would close a loop.
-  void drop_loop_step(std::int32_t last) {
-    const std::int32_t first = taken.end[last];
-    if ((steps[last] & bit_of(first)) != 0 && taken.steps_left > 1) {
-      steps[last] &= ~bit_of(first);
-      ways_in[first] &= ~bit_of(last);
-      steps_changed |= bit_of(last);
-      ways_in_changed |= bit_of(first);
-    }
-  }
-
-  // Takes every forced step; false on a contradiction.
-  bool force() {
-    while ((steps_changed | ways_in_changed) != 0) {
-      crystal_set sources = steps_changed & still_to_step;
-      steps_changed = 0;
-      for (; sources != 0; sources &= sources - 1) {
-        const std::int32_t source = lowest_crystal(sources);
-        if ((still_to_step & bit_of(source)) == 0) {
-          continue;
-        }
-        if (steps[source] == 0) {
-          // Only the last crystal may take no step.
-          no_step_left |= bit_of(source);
-          if (last_known || holds_several(no_step_left)) {
-            return false;
-          }
-          continue;
-        }
-        if (last_known && holds_one(steps[source]) &&
-            !take(source, lowest_crystal(steps[source]))) {
-          return false;
-        }
-      }
-      crystal_set targets = ways_in_changed & still_to_enter;
-      ways_in_changed = 0;
-      for (; targets != 0; targets &= targets - 1) {
-        const std::int32_t target = lowest_crystal(targets);
-        if ((still_to_enter & bit_of(target)) == 0) {
-          continue;
-        }
-        if (ways_in[target] == 0) {
-          return false;
-        }
-        if (holds_one(ways_in[target]) && !take(lowest_crystal(ways_in[target]), target)) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-};
 
 // An alternating cycle: its crystals to step, and for each the step taken in
 // one way round (`one_way`) and in the other (`other_way`).
@@ -268,42 +148,6 @@ struct cycle_search {
     return false;
   }
 };
-
-// The choices before the last crystal is known: every crystal still to be
-// entered is entered from one of the others, and no loop is closed (the
-// closing step comes with the last crystal).
-bool constrain_any_last(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                        step_choices& choices) {
-  const crystal_set stepping = unentered | bit_of(current);
-  // Forcing needs a look only at crystals with fewer than two choices; a
-  // crystal that nothing left can enter ends the question at once.
-  choices.steps_changed = 0;
-  choices.ways_in_changed = 0;
-  for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-    const std::int32_t target = lowest_crystal(rest);
-    choices.ways_in[target] = graph.predecessors[target] & stepping;
-    if (!holds_several(choices.ways_in[target])) {
-      if (choices.ways_in[target] == 0) {
-        return false;
-      }
-      choices.ways_in_changed |= bit_of(target);
-    }
-  }
-  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
-    const std::int32_t source = lowest_crystal(rest);
-    choices.steps[source] = graph.successors[source] & unentered;
-    if (!holds_several(choices.steps[source])) {
-      choices.steps_changed |= bit_of(source);
-    }
-  }
-  choices.stepping = stepping;
-  choices.still_to_step = stepping;
-  choices.still_to_enter = unentered;
-  choices.taken.end = each_crystal_alone;
-  // Every loop is one too many until the closing step is known.
-  choices.taken.steps_left = table_cells;
-  return choices.force();
-}
 
 // Counting the steps left against the crystals left to enter. Link the two
 // targets of each crystal still to step (a crystal with one step left marks
@@ -562,29 +406,5 @@ bool complete_from(std::int32_t current, const step_choices& any_last, crystal_s
 }
 
 }  // namespace
-
-bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
-                                walk_constraints& walk, completion_work& work) {
-  ++work.starts_checked;
-  if (unentered == 0) {
-    walk.trail_size = 0;
-    return true;  // nothing is left to constrain
-  }
-  step_choices choices;
-  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
-    return false;
-  }
-  const crystal_set stepping = unentered | bit_of(start);
-  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    walk.steps[crystal] = choices.steps[crystal];
-    walk.ways_in[crystal] = choices.ways_in[crystal];
-  }
-  walk.chain_end = choices.taken.end;
-  walk.step_decided = stepping & ~choices.still_to_step;
-  walk.dead_ends = choices.no_step_left & unentered;
-  walk.trail_size = 0;
-  return true;
-}
 
 }  // namespace crystal

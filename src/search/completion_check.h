@@ -59,18 +59,4 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
                   const walk_constraints& walk, completion_work& work,
                   crystal_table* witness_next = nullptr);
 
-// The check's forcing with the last crystal open, for a walk standing on
-// its start: false when that rules the start out; otherwise `walk` holds
-// what it forced, as the walk's own constraints (walk_constraints.h).
-//
-// Whether a start begins a walk does not depend on the order of the
-// search, and this forcing (single ways in taken, steps that would close a
-// loop dropped, one crystal at most without a step) rules out most starts
-// that begin none at about the cost of the walk's own forcing, which sees
-// single ways in alone. Each of its arguments holds for every complete walk
-// from the start, so a start it rules out begins none, and what it forces
-// every such walk does.
-bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
-                                walk_constraints& walk, completion_work& work);
-
 }  // namespace crystal

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "ring_symmetry.h"
+#include "start_forcing.h"
 #include "step_graph.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
@@ -265,6 +266,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   // Each start is constrained by the completion check's forcing when that
   // cut is on, which rules out most starts that begin no walk before a step.
   const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
+  shared_start_forcing shared_forcing;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -275,7 +277,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
     if (checks_starts) {
-      if (!constrain_start_by_forcing(graph, start, unentered, walk, state.completion)) {
+      if (!constrain_ring_start(graph, start, shared_forcing, walk, state.completion)) {
         continue;
       }
     } else if (forces_starts) {

@@ -1,0 +1,152 @@
+// Start crystals constrained by the check's forcing: on their own, or from
+// what forcing with the start open worked out once for the whole ring.
+#include "start_forcing.h"
+
+#include <cassert>
+
+namespace crystal {
+namespace {
+
+// The walk's constraints from the check's choices at a start.
+void write_walk(const step_choices& choices, std::int32_t start, crystal_set unentered,
+                walk_constraints& walk) {
+  const crystal_set stepping = unentered | bit_of(start);
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    walk.steps[crystal] = choices.steps[crystal];
+    walk.ways_in[crystal] = choices.ways_in[crystal];
+  }
+  walk.chain_end = choices.taken.end;
+  walk.step_decided = stepping & ~choices.still_to_step;
+  walk.dead_ends = choices.no_step_left & unentered;
+  walk.trail_size = 0;
+}
+
+// Forcing with every crystal still to be entered and none known to be the
+// start, each thing worked out kept with what it assumed.
+void work_out_for_every_start(const step_graph& graph, shared_start_forcing& shared) {
+  const crystal_set all = first_crystals(graph.crystal_count);
+  step_choices_with<start_assumptions> open_start;
+  for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    open_start.ways_in[crystal] = graph.predecessors[crystal];
+    open_start.steps[crystal] = graph.successors[crystal];
+    if (!holds_several(open_start.ways_in[crystal])) {
+      open_start.ways_in_changed |= bit_of(crystal);
+    }
+    if (!holds_several(open_start.steps[crystal])) {
+      open_start.steps_changed |= bit_of(crystal);
+    }
+  }
+  open_start.stepping = all;
+  open_start.still_to_step = all;
+  open_start.still_to_enter = all;
+  open_start.taken.end = each_crystal_alone;
+  open_start.taken.steps_left = table_cells;
+  if (!open_start.force()) {
+    shared.starts_ruled_out = all & ~open_start.assumed.contradiction_assumed;
+  }
+  shared.forced = open_start.assumed;
+  shared.worked_out = true;
+}
+
+}  // namespace
+
+bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
+                                walk_constraints& walk, completion_work& work) {
+  ++work.starts_checked;
+  if (unentered == 0) {
+    walk.trail_size = 0;
+    return true;  // nothing is left to constrain
+  }
+  step_choices choices;
+  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
+    return false;
+  }
+  write_walk(choices, start, unentered, walk);
+  return true;
+}
+
+bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
+                          walk_constraints& walk, completion_work& work) {
+  const crystal_set all = first_crystals(graph.crystal_count);
+  const crystal_set unentered = all & ~bit_of(start);
+  if (++shared.starts_seen == 1 || unentered == 0) {
+    return constrain_start_by_forcing(graph, start, unentered, walk, work);
+  }
+  if (!shared.worked_out) {
+    work_out_for_every_start(graph, shared);
+  }
+  ++work.starts_checked;
+  const crystal_set start_bit = bit_of(start);
+  if ((shared.starts_ruled_out & start_bit) != 0) {
+    return false;
+  }
+  // The start's own choices: nothing steps back into it.
+  step_choices choices;
+  for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    choices.steps[crystal] = graph.successors[crystal] & unentered;
+    choices.ways_in[crystal] = graph.predecessors[crystal];
+  }
+  choices.ways_in[start] = 0;
+  // Every step dropped or taken with the start open that did not assume this
+  // start.
+  const start_assumptions& forced = shared.forced;
+  for (std::int32_t index = 0; index < forced.lost_count; ++index) {
+    const start_assumptions::lost_step& lost = forced.lost[index];
+    if ((lost.assumed & start_bit) == 0) {
+      choices.steps[lost.source] &= ~bit_of(lost.target);
+      choices.ways_in[lost.target] &= ~bit_of(lost.source);
+    }
+  }
+  choices.stepping = all;
+  choices.still_to_step = all;
+  choices.still_to_enter = unentered;
+  choices.taken.end = each_crystal_alone;
+  choices.taken.steps_left = table_cells;
+  for (std::int32_t index = 0; index < forced.taken_count; ++index) {
+    const start_assumptions::taken_step& step = forced.taken[index];
+    if ((step.assumed & start_bit) != 0) {
+      continue;
+    }
+    // Steps the crystal stepping from loses, and ways into the crystal
+    // entered, that were dropped before under other assumptions.
+    for (crystal_set other = choices.steps[step.from] & ~bit_of(step.into); other != 0;
+         other &= other - 1) {
+      choices.ways_in[lowest_crystal(other)] &= ~bit_of(step.from);
+    }
+    for (crystal_set other = choices.ways_in[step.into] & ~bit_of(step.from); other != 0;
+         other &= other - 1) {
+      choices.steps[lowest_crystal(other)] &= ~bit_of(step.into);
+    }
+    choices.steps[step.from] = bit_of(step.into);
+    choices.ways_in[step.into] = bit_of(step.from);
+    choices.still_to_step &= ~bit_of(step.from);
+    choices.still_to_enter &= ~bit_of(step.into);
+    [[maybe_unused]] const bool joined = choices.taken.join(step.from, step.into);
+    assert(joined);  // a loop would have ruled this start out
+  }
+  // What is left to force: crystals with fewer than two choices, and the
+  // steps that would close the chains these steps make into loops.
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    choices.drop_loop_step(source);
+    if (!holds_several(choices.steps[source])) {
+      choices.steps_changed |= bit_of(source);
+    }
+  }
+  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
+    const std::int32_t target = lowest_crystal(rest);
+    if (!holds_several(choices.ways_in[target])) {
+      choices.ways_in_changed |= bit_of(target);
+    }
+  }
+  if (!choices.force() || choices.steps[start] == 0) {
+    return false;
+  }
+  write_walk(choices, start, unentered, walk);
+  return true;
+}
+
+}  // namespace crystal
