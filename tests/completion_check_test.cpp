@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/closed_cycles.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
@@ -169,6 +170,36 @@ TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_wa
   }
   EXPECT_GT(starts_with_walk, 10000);
   EXPECT_GT(starts_ruled_out, starts_without_walk / 2) << starts_without_walk;
+}
+
+TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
+  int ruled_out_after_forcing = 0;
+  int cycles_taken = 0;
+  for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
+    puzzle_random random(seed * 7919);
+    const std::int32_t count = random.between(4, 14);
+    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+    step_graph graph;
+    build_step_graph(ring, graph);
+    const std::int32_t current = random.between(1, count);
+    const crystal_set unentered = first_crystals(count) & ~bit_of(current);
+    step_choices choices;
+    if (!constrain_any_last(graph, current, unentered, choices)) {
+      continue;
+    }
+    const crystal_set still_to_step = choices.still_to_step;
+    const bool settled = settle_closed_cycles(choices);
+    if (!settled) {
+      ASSERT_FALSE(some_walk_completes(ring, current, unentered))
+          << puzzle_text(ring) << " from " << current;
+      ++ruled_out_after_forcing;
+    } else if (choices.still_to_step != still_to_step) {
+      ++cycles_taken;
+    }
+  }
+  // Both ways of settling a cycle must have been met often.
+  EXPECT_GT(ruled_out_after_forcing, 1000);
+  EXPECT_GT(cycles_taken, 500);
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

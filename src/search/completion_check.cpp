@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "check_forcing.h"
+#include "closed_cycles.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
 
@@ -339,7 +340,7 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     return false;
   }
   step_choices any_last;
-  if (!constrain_any_last(graph, current, unentered, any_last)) {
+  if (!constrain_any_last(graph, current, unentered, any_last) || !settle_closed_cycles(any_last)) {
     return false;
   }
   return complete_from(current, any_last, last_part, work, witness_next);
@@ -357,7 +358,7 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     return false;
   }
   step_choices any_last;
-  if (!constrain_from_walk(walk, current, unentered, any_last)) {
+  if (!constrain_from_walk(walk, current, unentered, any_last) || !settle_closed_cycles(any_last)) {
     return false;
   }
   return complete_from(current, any_last, last_part, work, witness_next);

@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+#include "closed_cycles.h"
+
 namespace crystal {
 namespace {
 
@@ -60,7 +62,8 @@ bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, cry
     return true;  // nothing is left to constrain
   }
   step_choices choices;
-  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
+  if (!constrain_any_last(graph, start, unentered, choices) || !settle_closed_cycles(choices) ||
+      choices.steps[start] == 0) {
     return false;
   }
   write_walk(choices, start, unentered, walk);
@@ -142,7 +145,7 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       choices.ways_in_changed |= bit_of(target);
     }
   }
-  if (!choices.force() || choices.steps[start] == 0) {
+  if (!choices.force() || !settle_closed_cycles(choices) || choices.steps[start] == 0) {
     return false;
   }
   write_walk(choices, start, unentered, walk);

@@ -1,0 +1,26 @@
+// Alternating cycles settled before the last crystal is known.
+//
+// Why it never drops a complete walk: take a crystal still to step with two
+// steps left, follow one of them to the crystal it enters, go back from
+// there along that crystal's other way in, and so on. When every crystal met
+// this way has exactly two steps and every crystal entered exactly two ways
+// in, and the trail comes back to where it began, those crystals form a
+// closed alternating cycle: they step only into its crystals, which only
+// they can enter. None of them is the last crystal (then one crystal of the
+// cycle could not be entered), so each takes one step, and the cycle is
+// taken one of its two ways round. Steps of a walk never close a loop, so a
+// way round that closes one with the steps already taken is no way of the
+// walk: when both do, no walk completes the state, and when one does, the
+// other is taken.
+#pragma once
+
+#include "check_forcing.h"
+
+namespace crystal {
+
+// Settles every closed alternating cycle of `choices` that the steps taken
+// leave one way round or none, forcing what follows; false when one can be
+// taken neither way, or the forcing then finds a contradiction.
+bool settle_closed_cycles(step_choices& choices);
+
+}  // namespace crystal
