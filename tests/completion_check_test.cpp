@@ -175,6 +175,7 @@ TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_wa
 TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   int ruled_out_after_forcing = 0;
   int cycles_taken = 0;
+  int ruled_out_together = 0;
   for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
     puzzle_random random(seed * 7919);
     const std::int32_t count = random.between(4, 14);
@@ -193,13 +194,23 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current;
       ++ruled_out_after_forcing;
-    } else if (choices.still_to_step != still_to_step) {
+      continue;
+    }
+    if (choices.still_to_step != still_to_step) {
       ++cycles_taken;
     }
+    // Then no ways round of the cycles together may fit.
+    std::uint64_t nodes = 0;
+    if (!closed_cycles_fit(choices, 1000, nodes)) {
+      ASSERT_FALSE(some_walk_completes(ring, current, unentered))
+          << puzzle_text(ring) << " from " << current << " (cycles together)";
+      ++ruled_out_together;
+    }
   }
-  // Both ways of settling a cycle must have been met often.
+  // Each way of settling cycles must have been met often.
   EXPECT_GT(ruled_out_after_forcing, 1000);
   EXPECT_GT(cycles_taken, 500);
+  EXPECT_GT(ruled_out_together, 100);
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "alternating_cycles.h"
+
 namespace crystal {
 namespace {
 
@@ -52,7 +54,49 @@ bool fits(const closed_cycle& cycle, chains taken, bool one_way) {
   return true;
 }
 
+// Takes every crystal of the cycle one way round and forces what follows.
+bool take_way(step_choices& choices, const closed_cycle& cycle, bool one_way) {
+  for (crystal_set members = cycle.members; members != 0; members &= members - 1) {
+    const std::int32_t source = lowest_crystal(members);
+    if (!choices.take(source, one_way ? cycle.one_way[source] : cycle.other_way[source])) {
+      return false;
+    }
+  }
+  return choices.force();
+}
+
 }  // namespace
+
+bool closed_cycles_fit(const step_choices& choices, std::int32_t node_budget,
+                       std::uint64_t& nodes) {
+  alternating_cycles cycles;
+  crystal_set looked_at = 0;
+  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
+    const std::int32_t first = lowest_crystal(rest);
+    if ((looked_at & bit_of(first)) != 0 || !holds_several(choices.steps[first])) {
+      continue;
+    }
+    closed_cycle cycle;
+    const bool closed = follow_cycle(choices, first, cycle);
+    looked_at |= cycle.members;
+    if (closed) {
+      cycles.members[cycles.count] = cycle.members;
+      for (crystal_set members = cycle.members; members != 0; members &= members - 1) {
+        const std::int32_t source = lowest_crystal(members);
+        cycles.one_way[source] = cycle.one_way[source];
+        cycles.other_way[source] = cycle.other_way[source];
+      }
+      ++cycles.count;
+    }
+  }
+  if (cycles.count < 2) {
+    return true;  // one cycle alone was settled already
+  }
+  chains taken = choices.taken;
+  taken.steps_left = table_cells;  // the closing step is not among these
+  cycle_search search{cycles, nodes, false, node_budget};
+  return search.complete(taken, first_crystals(cycles.count));
+}
 
 bool settle_closed_cycles(step_choices& choices) {
   for (bool settled_one = true; settled_one;) {
@@ -77,13 +121,7 @@ bool settle_closed_cycles(step_choices& choices) {
       if (one_fits && other_fits) {
         continue;
       }
-      for (crystal_set members = cycle.members; members != 0; members &= members - 1) {
-        const std::int32_t source = lowest_crystal(members);
-        if (!choices.take(source, one_fits ? cycle.one_way[source] : cycle.other_way[source])) {
-          return false;
-        }
-      }
-      if (!choices.force()) {
+      if (!take_way(choices, cycle, one_fits)) {
         return false;
       }
       settled_one = true;

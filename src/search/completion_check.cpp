@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 
+#include "alternating_cycles.h"
 #include "check_forcing.h"
 #include "closed_cycles.h"
 #include "walk_constraints.h"
@@ -14,141 +15,9 @@
 namespace crystal {
 namespace {
 
-// An alternating cycle: its crystals to step, and for each the step taken in
-// one way round (`one_way`) and in the other (`other_way`).
-struct alternating_cycles {
-  std::array<crystal_set, table_cells> members{};
-  std::int32_t count = 0;
-  crystal_table one_way{};
-  crystal_table other_way{};
-};
-
-void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
-  for (crystal_set rest = choices.still_to_step; rest != 0;) {
-    const std::int32_t first = lowest_crystal(rest);
-    crystal_set members = 0;
-    std::int32_t source = first;
-    std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
-    do {
-      assert(holds_several(choices.steps[source]));
-      const std::int32_t entered_one_way =
-          lowest_crystal(choices.steps[source] & ~bit_of(entered_other_way));
-      cycles.one_way[source] = entered_one_way;
-      cycles.other_way[source] = entered_other_way;
-      members |= bit_of(source);
-      source = lowest_crystal(choices.ways_in[entered_one_way] & ~bit_of(source));
-      entered_other_way = entered_one_way;
-    } while (source != first);
-    rest &= ~members;
-    cycles.members[cycles.count] = members;
-    ++cycles.count;
-  }
-}
-
-struct cycle_search {
-  const alternating_cycles& cycles;
-  completion_work& work;
-  // Which way round each cycle was last taken: on success, the ways of the
-  // walk found.
-  std::array<bool, table_cells> taken_one_way{};
-
-  // Takes one way round cycle `index`; false when that closes a loop early.
-  bool take_way(chains& taken, std::int32_t index, bool one_way) const {
-    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  // Loops closed when every open cycle is taken one way round.
-  [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const {
-    std::int32_t loops = 0;
-    for (; open != 0; open &= open - 1) {
-      const std::int32_t index = std::countr_zero(open);
-      for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-        const std::int32_t source = lowest_crystal(rest);
-        const std::int32_t into = cycles.one_way[source];
-        const std::int32_t first = taken.end[source];
-        const std::int32_t last = taken.end[into];
-        if (last == source) {
-          ++loops;
-        } else {
-          taken.end[first] = static_cast<std::uint8_t>(last);
-          taken.end[last] = static_cast<std::uint8_t>(first);
-        }
-      }
-    }
-    return loops;
-  }
-
-  // Whether the open cycles (bit i: cycle i) can be taken so that the steps
-  // close one loop through every crystal.
-  [[nodiscard]] bool complete(chains taken, crystal_set open) {
-    ++work.cycle_nodes;
-    // Take every cycle that only one way round leaves open.
-    for (bool forced = true; forced && open != 0;) {
-      forced = false;
-      for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-        const std::int32_t index = std::countr_zero(rest);
-        chains one = taken;
-        chains other = taken;
-        const bool one_fits = take_way(one, index, true);
-        const bool other_fits = take_way(other, index, false);
-        if (!one_fits && !other_fits) {
-          return false;
-        }
-        if (one_fits != other_fits) {
-          taken = one_fits ? one : other;
-          taken_one_way[index] = one_fits;
-          open &= ~(crystal_set{1} << index);
-          forced = true;
-        }
-      }
-    }
-    if (open == 0) {
-      return true;  // no loop closed early, so the last step closed the one loop
-    }
-    // Parity: only cycles with an even number of steps change it.
-    crystal_set even = 0;
-    crystal_set widest = 0;
-    std::int32_t widest_size = 0;
-    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-      const std::int32_t index = std::countr_zero(rest);
-      const crystal_set cycle_bit = crystal_set{1} << index;
-      const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
-      if (size % 2 == 0) {
-        even |= cycle_bit;
-      }
-      if (size > widest_size) {
-        widest_size = size;
-        widest = cycle_bit;
-      }
-    }
-    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
-    if (even == 0) {
-      if (!one_way_parity_right) {
-        return false;
-      }
-    } else if (!holds_several(even)) {
-      // The one even cycle left must keep the parity right.
-      const std::int32_t index = std::countr_zero(even);
-      taken_one_way[index] = one_way_parity_right;
-      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
-    }
-    const std::int32_t index = std::countr_zero(widest);
-    for (const bool one_way : {true, false}) {
-      chains next = taken;
-      taken_one_way[index] = one_way;
-      if (take_way(next, index, one_way) && complete(next, open & ~widest)) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+// How far the search over the ways of closed cycles goes, for each last
+// crystal it could rule out, before the last crystals are tried one by one.
+constexpr std::int32_t closed_cycle_nodes_per_last = 16;
 
 // Counting the steps left against the crystals left to enter. Link the two
 // targets of each crystal still to step (a crystal with one step left marks
@@ -277,7 +146,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   }
   alternating_cycles cycles;
   find_alternating_cycles(choices, cycles);
-  cycle_search search{cycles, work};
+  cycle_search search{cycles, work.cycle_nodes};
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
     return false;
   }
@@ -382,6 +251,14 @@ bool complete_from(std::int32_t current, const step_choices& any_last, crystal_s
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
   possible_last &= last_by_counting(any_last);
+  // The closed cycles do not depend on the last crystal: when no ways round
+  // fit, every last crystal is ruled out at once. The search may go on for
+  // about what trying the last crystals one by one would cost.
+  if (possible_last != 0 &&
+      !closed_cycles_fit(any_last, closed_cycle_nodes_per_last * std::popcount(possible_last),
+                         work.closed_cycle_nodes)) {
+    return false;
+  }
   // Every crystal with a single step left takes it unless it is the last
   // one. Taking them all at once serves every last crystal that none of them
   // is, nor any crystal that forcing then leaves without a step: for those,

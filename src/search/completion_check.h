@@ -38,10 +38,11 @@ namespace crystal {
 struct walk_constraints;
 
 struct completion_work {
-  std::uint64_t questions = 0;       // states asked about
-  std::uint64_t ends_tried = 0;      // last crystals tried
-  std::uint64_t cycle_nodes = 0;     // nodes of the search over alternating cycles
-  std::uint64_t starts_checked = 0;  // start crystals constrained by the check's forcing
+  std::uint64_t questions = 0;           // states asked about
+  std::uint64_t ends_tried = 0;          // last crystals tried
+  std::uint64_t cycle_nodes = 0;         // nodes of the search over alternating cycles
+  std::uint64_t starts_checked = 0;      // start crystals constrained by the check's forcing
+  std::uint64_t closed_cycle_nodes = 0;  // nodes of the search over closed cycles' ways
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of

@@ -1,0 +1,133 @@
+// The two ways of each alternating cycle, searched with loops and parity
+// checked after each choice. Chains are small fixed tables copied at each
+// node; nothing is allocated.
+#include "alternating_cycles.h"
+
+#include <bit>
+#include <cassert>
+
+namespace crystal {
+
+void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
+  for (crystal_set rest = choices.still_to_step; rest != 0;) {
+    const std::int32_t first = lowest_crystal(rest);
+    crystal_set members = 0;
+    std::int32_t source = first;
+    std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
+    do {
+      assert(holds_several(choices.steps[source]));
+      const std::int32_t entered_one_way =
+          lowest_crystal(choices.steps[source] & ~bit_of(entered_other_way));
+      cycles.one_way[source] = entered_one_way;
+      cycles.other_way[source] = entered_other_way;
+      members |= bit_of(source);
+      source = lowest_crystal(choices.ways_in[entered_one_way] & ~bit_of(source));
+      entered_other_way = entered_one_way;
+    } while (source != first);
+    rest &= ~members;
+    cycles.members[cycles.count] = members;
+    ++cycles.count;
+  }
+}
+
+// Takes one way round cycle `index`; false when that closes a loop early.
+bool cycle_search::take_way(chains& taken, std::int32_t index, bool one_way) const {
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Loops closed when every open cycle is taken one way round.
+std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
+  std::int32_t loops = 0;
+  for (; open != 0; open &= open - 1) {
+    const std::int32_t index = std::countr_zero(open);
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      const std::int32_t into = cycles.one_way[source];
+      const std::int32_t first = taken.end[source];
+      const std::int32_t last = taken.end[into];
+      if (last == source) {
+        ++loops;
+      } else {
+        taken.end[first] = static_cast<std::uint8_t>(last);
+        taken.end[last] = static_cast<std::uint8_t>(first);
+      }
+    }
+  }
+  return loops;
+}
+
+bool cycle_search::complete(chains taken, crystal_set open) {
+  if (nodes_left == 0) {
+    return true;  // out of nodes: nothing is ruled out
+  }
+  --nodes_left;
+  ++nodes;
+  // Take every cycle that only one way round leaves open.
+  for (bool forced = true; forced && open != 0;) {
+    forced = false;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      chains one = taken;
+      chains other = taken;
+      const bool one_fits = take_way(one, index, true);
+      const bool other_fits = take_way(other, index, false);
+      if (!one_fits && !other_fits) {
+        return false;
+      }
+      if (one_fits != other_fits) {
+        taken = one_fits ? one : other;
+        taken_one_way[index] = one_fits;
+        open &= ~(crystal_set{1} << index);
+        forced = true;
+      }
+    }
+  }
+  if (open == 0) {
+    return true;  // no loop closed early (with the last known, the last step closed the one loop)
+  }
+  crystal_set widest = 0;
+  std::int32_t widest_size = 0;
+  crystal_set even = 0;  // only cycles with an even number of steps change the parity
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t index = std::countr_zero(rest);
+    const crystal_set cycle_bit = crystal_set{1} << index;
+    const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
+    if (size % 2 == 0) {
+      even |= cycle_bit;
+    }
+    if (size > widest_size) {
+      widest_size = size;
+      widest = cycle_bit;
+    }
+  }
+  if (last_known) {
+    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+    if (even == 0) {
+      if (!one_way_parity_right) {
+        return false;
+      }
+    } else if (!holds_several(even)) {
+      // The one even cycle left must keep the parity right.
+      const std::int32_t index = std::countr_zero(even);
+      taken_one_way[index] = one_way_parity_right;
+      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
+    }
+  }
+  const std::int32_t index = std::countr_zero(widest);
+  for (const bool one_way : {true, false}) {
+    chains next = taken;
+    taken_one_way[index] = one_way;
+    if (take_way(next, index, one_way) && complete(next, open & ~widest)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace crystal
