@@ -5,7 +5,7 @@
 // faster, cooling as it goes; every few hundred rounds it restarts from the
 // worst ring found so far. The cost is the search's work, weighed by a
 // linear fit of its time on its counts (walk prefixes, questions, last
-// crystals tried, cycle nodes, starts checked; refit with
+// crystals tried, cycle nodes, starts checked, closed-cycle nodes; refit with
 // `crystal_time_rings --fit`): the
 // counts are the same on every run, so the climb is steered by what the
 // search does and not by timer noise. The worst ring of each family is then
@@ -32,11 +32,12 @@ using namespace crystal::testing;
 // climbed rings of bench/hard_puzzles.txt on this search.
 struct cost_model {
   double base = 0.0;
-  double per_prefix = 0.026;
-  double per_question = 0.95;
-  double per_last_crystal = 0.17;
-  double per_cycle_node = 0.080;
-  double per_start_checked = 0.33;
+  double per_prefix = 0.031;
+  double per_question = 1.58;
+  double per_last_crystal = 0.14;
+  double per_cycle_node = 0.05;
+  double per_start_checked = 0.17;
+  double per_closed_cycle_node = 0.13;
 };
 
 struct measured_search {
@@ -51,7 +52,8 @@ struct measured_search {
            model.per_question * static_cast<double>(work.questions) +
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
            model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
-           model.per_start_checked * static_cast<double>(work.starts_checked);
+           model.per_start_checked * static_cast<double>(work.starts_checked) +
+           model.per_closed_cycle_node * static_cast<double>(work.closed_cycle_nodes);
   }
 
   // The real time: best of twenty, in microseconds.
@@ -255,13 +257,14 @@ int main(int argc, char** argv) {
     std::printf("%s\n", puzzle_text(worst).c_str());
     std::fprintf(stderr,
                  "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
-                 "crystals %5llu cycle nodes %3llu starts checked: %s\n",
+                 "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes: %s\n",
                  family_names[family], took, worst_cost,
                  static_cast<unsigned long long>(search.state.nodes_visited),
                  static_cast<unsigned long long>(search.state.completion.questions),
                  static_cast<unsigned long long>(search.state.completion.ends_tried),
                  static_cast<unsigned long long>(search.state.completion.cycle_nodes),
                  static_cast<unsigned long long>(search.state.completion.starts_checked),
+                 static_cast<unsigned long long>(search.state.completion.closed_cycle_nodes),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

@@ -9,6 +9,10 @@
 namespace crystal {
 namespace {
 
+// How far a start's search over the ways of its closed cycles goes: a start
+// that begins a walk pays at most this much for it.
+constexpr std::int32_t start_closed_cycle_nodes = 32;
+
 // The walk's constraints from the check's choices at a start.
 void write_walk(const step_choices& choices, std::int32_t start, crystal_set unentered,
                 walk_constraints& walk) {
@@ -63,7 +67,8 @@ bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, cry
   }
   step_choices choices;
   if (!constrain_any_last(graph, start, unentered, choices) || !settle_closed_cycles(choices) ||
-      choices.steps[start] == 0) {
+      choices.steps[start] == 0 ||
+      !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
     return false;
   }
   write_walk(choices, start, unentered, walk);
@@ -145,7 +150,8 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       choices.ways_in_changed |= bit_of(target);
     }
   }
-  if (!choices.force() || !settle_closed_cycles(choices) || choices.steps[start] == 0) {
+  if (!choices.force() || !settle_closed_cycles(choices) || choices.steps[start] == 0 ||
+      !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
     return false;
   }
   write_walk(choices, start, unentered, walk);

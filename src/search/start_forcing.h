@@ -1,5 +1,6 @@
 // Start crystals constrained by the completion check's forcing, before the
-// walk takes a step.
+// walk takes a step, and then by its closed alternating cycles
+// (closed_cycles.h), which no last crystal changes.
 //
 // Whether a start begins a walk does not depend on the order of the search,
 // and the check's forcing with the last crystal open (single ways in taken,
@@ -33,8 +34,9 @@
 namespace crystal {
 
 // The check's forcing with the last crystal open, for a walk standing on
-// `start` with `unentered` still to enter: false when that rules the start
-// out; otherwise `walk` holds what it forced, as the walk's own constraints.
+// `start` with `unentered` still to enter, and its closed cycles: false when
+// that rules the start out; otherwise `walk` holds what it forced, as the
+// walk's own constraints.
 bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
                                 walk_constraints& walk, completion_work& work);
 
