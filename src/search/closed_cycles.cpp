@@ -54,6 +54,18 @@ bool fits(const closed_cycle& cycle, chains taken, bool one_way) {
   return true;
 }
 
+// Takes cycle `index` one way round into `taken`; false when that closes a
+// loop.
+bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& taken, bool one_way) {
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const closed_cycle& cycle, bool one_way) {
   for (crystal_set members = cycle.members; members != 0; members &= members - 1) {
@@ -94,6 +106,23 @@ bool closed_cycles_fit(const step_choices& choices, std::int32_t node_budget,
   }
   chains taken = choices.taken;
   taken.steps_left = table_cells;  // the closing step is not among these
+  // Most sets of cycles fit the first way tried: each cycle the way that
+  // fits what is taken before it, one way round when both do.
+  chains greedy = taken;
+  std::int32_t index = 0;
+  for (; index < cycles.count; ++index) {
+    chains next = greedy;
+    if (!cycle_fits(cycles, index, next, true)) {
+      next = greedy;
+      if (!cycle_fits(cycles, index, next, false)) {
+        break;
+      }
+    }
+    greedy = next;
+  }
+  if (index == cycles.count) {
+    return true;
+  }
   cycle_search search{cycles, nodes, false, node_budget};
   return search.complete(taken, first_crystals(cycles.count));
 }

@@ -12,6 +12,8 @@ namespace {
 // How far a start's search over the ways of its closed cycles goes: a start
 // that begins a walk pays at most this much for it.
 constexpr std::int32_t start_closed_cycle_nodes = 32;
+constexpr std::int32_t closed_cycle_trial_looks = 4;
+constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 
 // The walk's constraints from the check's choices at a start.
 void write_walk(const step_choices& choices, std::int32_t start, crystal_set unentered,
@@ -150,9 +152,19 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       choices.ways_in_changed |= bit_of(target);
     }
   }
-  if (!choices.force() || !settle_closed_cycles(choices) || choices.steps[start] == 0 ||
-      !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
+  if (!choices.force() || choices.steps[start] == 0) {
     return false;
+  }
+  // Closed cycles are looked at while they keep ruling starts out: every
+  // start at first, then only while at least one look in four pays.
+  if (shared.cycle_looks < closed_cycle_trial_looks ||
+      shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles) {
+    ++shared.cycle_looks;
+    if (!settle_closed_cycles(choices) ||
+        !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
+      ++shared.starts_ruled_out_by_cycles;
+      return false;
+    }
   }
   write_walk(choices, start, unentered, walk);
   return true;

@@ -46,6 +46,9 @@ struct shared_start_forcing {
   bool worked_out = false;
   crystal_set starts_ruled_out = 0;
   start_assumptions forced;
+  // Starts whose closed cycles were looked at, and those that ruled out.
+  std::int32_t cycle_looks = 0;
+  std::int32_t starts_ruled_out_by_cycles = 0;
 };
 
 // The same for a start of the whole ring (every other crystal still to
