@@ -63,10 +63,6 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
 }
 
 bool cycle_search::complete(chains taken, crystal_set open) {
-  if (nodes_left == 0) {
-    return true;  // out of nodes: nothing is ruled out
-  }
-  --nodes_left;
   ++nodes;
   // Take every cycle that only one way round leaves open.
   for (bool forced = true; forced && open != 0;) {
@@ -89,11 +85,12 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     }
   }
   if (open == 0) {
-    return true;  // no loop closed early (with the last known, the last step closed the one loop)
+    return true;  // no loop closed early, so the last step closed the one loop
   }
+  // Parity: only cycles with an even number of steps change it.
+  crystal_set even = 0;
   crystal_set widest = 0;
   std::int32_t widest_size = 0;
-  crystal_set even = 0;  // only cycles with an even number of steps change the parity
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t index = std::countr_zero(rest);
     const crystal_set cycle_bit = crystal_set{1} << index;
@@ -106,18 +103,16 @@ bool cycle_search::complete(chains taken, crystal_set open) {
       widest = cycle_bit;
     }
   }
-  if (last_known) {
-    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
-    if (even == 0) {
-      if (!one_way_parity_right) {
-        return false;
-      }
-    } else if (!holds_several(even)) {
-      // The one even cycle left must keep the parity right.
-      const std::int32_t index = std::countr_zero(even);
-      taken_one_way[index] = one_way_parity_right;
-      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
+  const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+  if (even == 0) {
+    if (!one_way_parity_right) {
+      return false;
     }
+  } else if (!holds_several(even)) {
+    // The one even cycle left must keep the parity right.
+    const std::int32_t index = std::countr_zero(even);
+    taken_one_way[index] = one_way_parity_right;
+    return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
   }
   const std::int32_t index = std::countr_zero(widest);
   for (const bool one_way : {true, false}) {

@@ -1,17 +1,17 @@
-// Alternating cycles and the search over their two ways round.
+// Alternating cycles, and the search over their two ways round once the
+// last crystal is known.
 //
 // Why it is exact: once nothing is forced, each crystal still to step has
 // two steps and each crystal still to be entered two ways in, so the choices
 // fall into alternating cycles, each taken exactly one of two ways round.
-// Steps of a walk never close a loop until the last one, so a way that closes
-// one early is no way of the walk; a cycle left one way is taken that way.
-// Once the last crystal is known, closing the walk with a step from it back
-// to the current crystal makes the steps one cycle through all crystals, and
-// taking an alternating cycle of m steps the other way changes the number of
-// cycles by m - 1 (mod 2): when every open cycle is odd the parity of the
-// count is fixed, and a wrong parity rules out every choice at once. What is
-// left is a search over the two ways of each cycle, with loops (and, with
-// the last crystal known, parity) checked after each choice.
+// Closing the walk with a step from the last crystal back to the current one
+// makes the steps one cycle through all crystals, so a way that closes a loop
+// before the last step is no way of the walk, and a cycle left one way is
+// taken that way. Taking an alternating cycle of m steps the other way
+// changes the number of cycles by m - 1 (mod 2): when every open cycle is
+// odd the parity of the count is fixed, and a wrong parity rules out every
+// choice at once. What is left is a search over the two ways of each cycle,
+// with loops and parity checked after each choice.
 #pragma once
 
 #include <array>
@@ -39,19 +39,13 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
 struct cycle_search {
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on
-  // With the last crystal known the closing step is among the chains and
-  // parity counts; without it every loop is one too many.
-  bool last_known = true;
-  // Nodes the search may still take; when none are left it stops and says
-  // the cycles may fit.
-  std::int64_t nodes_left = -1;  // no limit
   // Which way round each cycle was last taken: on success, the ways of the
   // walk found.
   std::array<bool, table_cells> taken_one_way{};
 
-  // Whether the open cycles (bit i: cycle i) can be taken without closing a
-  // loop early; with the last crystal known, so that the steps close one
-  // loop through every crystal.
+  // Whether the open cycles (bit i: cycle i) can be taken so that the steps,
+  // with the closing one from the last crystal, close one loop through every
+  // crystal.
   [[nodiscard]] bool complete(chains taken, crystal_set open);
 
  private:

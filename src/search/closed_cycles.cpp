@@ -66,6 +66,25 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
   return true;
 }
 
+// Whether cycles `index` on can each be taken some way round, in order,
+// without closing a loop; true too when `nodes_left` runs out.
+bool fits_in_order(const alternating_cycles& cycles, std::int32_t index, const chains& taken,
+                   std::int32_t& nodes_left, std::uint64_t& nodes) {
+  if (index == cycles.count || nodes_left <= 0) {
+    return true;
+  }
+  --nodes_left;
+  ++nodes;
+  for (const bool one_way : {true, false}) {
+    chains next = taken;
+    if (cycle_fits(cycles, index, next, one_way) &&
+        fits_in_order(cycles, index + 1, next, nodes_left, nodes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const closed_cycle& cycle, bool one_way) {
   for (crystal_set members = cycle.members; members != 0; members &= members - 1) {
@@ -123,8 +142,8 @@ bool closed_cycles_fit(const step_choices& choices, std::int32_t node_budget,
   if (index == cycles.count) {
     return true;
   }
-  cycle_search search{cycles, nodes, false, node_budget};
-  return search.complete(taken, first_crystals(cycles.count));
+  std::int32_t nodes_left = node_budget;
+  return fits_in_order(cycles, 0, taken, nodes_left, nodes);
 }
 
 bool settle_closed_cycles(step_choices& choices) {

@@ -24,10 +24,11 @@ namespace crystal {
 bool settle_closed_cycles(step_choices& choices);
 
 // Whether the closed alternating cycles of `choices` can all be taken some
-// way round without closing a loop: a search over their ways, each forcing
-// what follows, of at most `node_budget` nodes (counted in `nodes`). False
-// only when no ways fit, so that no walk completes the state whatever its
-// last crystal; true when some do, or the search gave up.
+// way round without closing a loop: each the way that fits what came before
+// it, then, when that fails, a search over their ways in order, of at most
+// `node_budget` nodes (counted in `nodes`). False only when no ways fit, so
+// that no walk completes the state whatever its last crystal; true when some
+// do, or the search gave up.
 bool closed_cycles_fit(const step_choices& choices, std::int32_t node_budget, std::uint64_t& nodes);
 
 }  // namespace crystal

@@ -17,7 +17,7 @@ namespace {
 
 // How far the search over the ways of closed cycles goes, for each last
 // crystal it could rule out, before the last crystals are tried one by one.
-constexpr std::int32_t closed_cycle_nodes_per_last = 16;
+constexpr std::int32_t closed_cycle_nodes_per_last = 64;
 
 // Counting the steps left against the crystals left to enter. Link the two
 // targets of each crystal still to step (a crystal with one step left marks

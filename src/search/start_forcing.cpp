@@ -11,7 +11,7 @@ namespace {
 
 // How far a start's search over the ways of its closed cycles goes: a start
 // that begins a walk pays at most this much for it.
-constexpr std::int32_t start_closed_cycle_nodes = 32;
+constexpr std::int32_t start_closed_cycle_nodes = 128;
 constexpr std::int32_t closed_cycle_trial_looks = 4;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 
