@@ -189,7 +189,8 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
       continue;
     }
     const crystal_set still_to_step = choices.still_to_step;
-    const bool settled = settle_closed_cycles(choices);
+    alternating_cycles closed_cycles;
+    const bool settled = settle_closed_cycles(choices, closed_cycles);
     if (!settled) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current;
@@ -201,7 +202,7 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
     }
     // Then no ways round of the cycles together may fit.
     std::uint64_t nodes = 0;
-    if (!closed_cycles_fit(choices, 1000, nodes)) {
+    if (!closed_cycles_fit(closed_cycles, choices.taken, 1000, nodes)) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current << " (cycles together)";
       ++ruled_out_together;

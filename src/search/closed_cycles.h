@@ -14,6 +14,9 @@
 // other is taken.
 #pragma once
 
+#include <cstdint>
+
+#include "alternating_cycles.h"
 #include "check_forcing.h"
 
 namespace crystal {
@@ -21,14 +24,17 @@ namespace crystal {
 // Settles every closed alternating cycle of `choices` that the steps taken
 // leave one way round or none, forcing what follows; false when one can be
 // taken neither way, or the forcing then finds a contradiction.
-bool settle_closed_cycles(step_choices& choices);
+// `open_cycles` then holds the closed cycles left, each open both ways.
+bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles);
 
-// Whether the closed alternating cycles of `choices` can all be taken some
+// Whether the closed alternating cycles `cycles` can all be taken some
 // way round without closing a loop: each the way that fits what came before
 // it, then, when that fails, a search over their ways in order, of at most
 // `node_budget` nodes (counted in `nodes`). False only when no ways fit, so
 // that no walk completes the state whatever its last crystal; true when some
 // do, or the search gave up.
-bool closed_cycles_fit(const step_choices& choices, std::int32_t node_budget, std::uint64_t& nodes);
+// The chains `taken` are those of the steps taken so far.
+bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
+                       std::int32_t node_budget, std::uint64_t& nodes);
 
 }  // namespace crystal

@@ -193,7 +193,8 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
 }
 
 // The question once the choices for any last crystal are known.
-bool complete_from(std::int32_t current, const step_choices& any_last, crystal_set last_part,
+bool complete_from(std::int32_t current, const step_choices& any_last,
+                   const alternating_cycles& closed_cycles, crystal_set last_part,
                    completion_work& work, crystal_table* witness_next);
 
 }  // namespace
@@ -209,10 +210,12 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     return false;
   }
   step_choices any_last;
-  if (!constrain_any_last(graph, current, unentered, any_last) || !settle_closed_cycles(any_last)) {
+  alternating_cycles closed_cycles;
+  if (!constrain_any_last(graph, current, unentered, any_last) ||
+      !settle_closed_cycles(any_last, closed_cycles)) {
     return false;
   }
-  return complete_from(current, any_last, last_part, work, witness_next);
+  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next);
 }
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
@@ -227,15 +230,18 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     return false;
   }
   step_choices any_last;
-  if (!constrain_from_walk(walk, current, unentered, any_last) || !settle_closed_cycles(any_last)) {
+  alternating_cycles closed_cycles;
+  if (!constrain_from_walk(walk, current, unentered, any_last) ||
+      !settle_closed_cycles(any_last, closed_cycles)) {
     return false;
   }
-  return complete_from(current, any_last, last_part, work, witness_next);
+  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next);
 }
 
 namespace {
 
-bool complete_from(std::int32_t current, const step_choices& any_last, crystal_set last_part,
+bool complete_from(std::int32_t current, const step_choices& any_last,
+                   const alternating_cycles& closed_cycles, crystal_set last_part,
                    completion_work& work, crystal_table* witness_next) {
   // The last crystal takes no step: it cannot be one whose step is forced.
   crystal_set possible_last = last_part;
@@ -255,7 +261,8 @@ bool complete_from(std::int32_t current, const step_choices& any_last, crystal_s
   // fit, every last crystal is ruled out at once. The search may go on for
   // about what trying the last crystals one by one would cost.
   if (possible_last != 0 &&
-      !closed_cycles_fit(any_last, closed_cycle_nodes_per_last * std::popcount(possible_last),
+      !closed_cycles_fit(closed_cycles, any_last.taken,
+                         closed_cycle_nodes_per_last * std::popcount(possible_last),
                          work.closed_cycle_nodes)) {
     return false;
   }

@@ -68,9 +68,11 @@ bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, cry
     return true;  // nothing is left to constrain
   }
   step_choices choices;
-  if (!constrain_any_last(graph, start, unentered, choices) || !settle_closed_cycles(choices) ||
-      choices.steps[start] == 0 ||
-      !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
+  alternating_cycles closed_cycles;
+  if (!constrain_any_last(graph, start, unentered, choices) ||
+      !settle_closed_cycles(choices, closed_cycles) || choices.steps[start] == 0 ||
+      !closed_cycles_fit(closed_cycles, choices.taken, start_closed_cycle_nodes,
+                         work.closed_cycle_nodes)) {
     return false;
   }
   write_walk(choices, start, unentered, walk);
@@ -160,8 +162,10 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   if (shared.cycle_looks < closed_cycle_trial_looks ||
       shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles) {
     ++shared.cycle_looks;
-    if (!settle_closed_cycles(choices) ||
-        !closed_cycles_fit(choices, start_closed_cycle_nodes, work.closed_cycle_nodes)) {
+    alternating_cycles closed_cycles;
+    if (!settle_closed_cycles(choices, closed_cycles) ||
+        !closed_cycles_fit(closed_cycles, choices.taken, start_closed_cycle_nodes,
+                           work.closed_cycle_nodes)) {
       ++shared.starts_ruled_out_by_cycles;
       return false;
     }
