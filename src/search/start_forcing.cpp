@@ -68,11 +68,7 @@ bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, cry
     return true;  // nothing is left to constrain
   }
   step_choices choices;
-  alternating_cycles closed_cycles;
-  if (!constrain_any_last(graph, start, unentered, choices) ||
-      !settle_closed_cycles(choices, closed_cycles) || choices.steps[start] == 0 ||
-      !closed_cycles_fit(closed_cycles, choices.taken, start_closed_cycle_nodes,
-                         work.closed_cycle_nodes)) {
+  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
     return false;
   }
   write_walk(choices, start, unentered, walk);

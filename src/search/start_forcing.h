@@ -34,9 +34,8 @@
 namespace crystal {
 
 // The check's forcing with the last crystal open, for a walk standing on
-// `start` with `unentered` still to enter, and its closed cycles: false when
-// that rules the start out; otherwise `walk` holds what it forced, as the
-// walk's own constraints.
+// `start` with `unentered` still to enter: false when that rules the start
+// out; otherwise `walk` holds what it forced, as the walk's own constraints.
 bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
                                 walk_constraints& walk, completion_work& work);
 
@@ -52,9 +51,10 @@ struct shared_start_forcing {
 };
 
 // The same for a start of the whole ring (every other crystal still to
-// enter), beginning from what `shared` worked out for every start. The first
-// start is forced on its own, so that a ring whose first start begins a walk
-// pays nothing for the others.
+// enter), beginning from what `shared` worked out for every start, and then
+// its closed cycles while they keep ruling starts out. The first start is
+// forced on its own, so that a ring whose first start begins a walk pays
+// nothing for the others.
 bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
                           walk_constraints& walk, completion_work& work);
 
