@@ -32,12 +32,12 @@ using namespace crystal::testing;
 // climbed rings of bench/hard_puzzles.txt on this search.
 struct cost_model {
   double base = 0.0;
-  double per_prefix = 0.031;
-  double per_question = 1.58;
-  double per_last_crystal = 0.14;
-  double per_cycle_node = 0.05;
-  double per_start_checked = 0.17;
-  double per_closed_cycle_node = 0.13;
+  double per_prefix = 0.037;
+  double per_question = 0.66;
+  double per_last_crystal = 0.19;
+  double per_cycle_node = 0.12;
+  double per_start_checked = 0.21;
+  double per_closed_cycle_node = 0.039;
 };
 
 struct measured_search {
