@@ -112,6 +112,8 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
   bench_state.counters["ends_tried"] = static_cast<double>(state.completion.ends_tried);
   bench_state.counters["cycle_nodes"] = static_cast<double>(state.completion.cycle_nodes);
   bench_state.counters["starts_checked"] = static_cast<double>(state.completion.starts_checked);
+  bench_state.counters["closed_cycle_nodes"] =
+      static_cast<double>(state.completion.closed_cycle_nodes);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
@@ -173,6 +175,7 @@ void register_all(bool ablation) {
                            {"no_failed_states", cut_all & ~cut_failed_states},
                            {"no_walk_structure", cut_all & ~cut_walk_structure},
                            {"no_completion_check", cut_all & ~cut_completion_check},
+                           {"no_closed_cycles", cut_all & ~cut_closed_cycles},
                        });
   }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {

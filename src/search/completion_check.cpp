@@ -219,8 +219,8 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
 }
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  const walk_constraints& walk, completion_work& work,
-                  crystal_table* witness_next) {
+                  const walk_constraints& walk, completion_work& work, crystal_table* witness_next,
+                  bool closed_cycles) {
   ++work.questions;
   if (unentered == 0) {
     return true;
@@ -230,12 +230,12 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
     return false;
   }
   step_choices any_last;
-  alternating_cycles closed_cycles;
+  alternating_cycles open_cycles;
   if (!constrain_from_walk(walk, current, unentered, any_last) ||
-      !settle_closed_cycles(any_last, closed_cycles)) {
+      (closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
     return false;
   }
-  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next);
+  return complete_from(current, any_last, open_cycles, last_part, work, witness_next);
 }
 
 namespace {

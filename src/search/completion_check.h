@@ -56,8 +56,10 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
 // has worked out (`walk`, for the current crystal and `unentered`): those
 // constraints hold for every complete walk from here, so the check need not
 // work them out again from the bare steps.
+// With `closed_cycles` off, the closed alternating cycles are not settled
+// before the last crystals are tried (closed_cycles.h).
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   const walk_constraints& walk, completion_work& work,
-                  crystal_table* witness_next = nullptr);
+                  crystal_table* witness_next = nullptr, bool closed_cycles = true);
 
 }  // namespace crystal

@@ -214,7 +214,8 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     // With the walk's own forcing on, the check goes on from what it forced.
     const bool completes =
         uses(run, cut_forced_steps)
-            ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next)
+            ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
+                           uses(run, cut_closed_cycles))
             : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
@@ -267,6 +268,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   // cut is on, which rules out most starts that begin no walk before a step.
   const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
   shared_start_forcing shared_forcing;
+  shared_forcing.looks_at_cycles = (options.cuts & cut_closed_cycles) != 0;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);

@@ -155,8 +155,9 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   }
   // Closed cycles are looked at while they keep ruling starts out: every
   // start at first, then only while at least one look in four pays.
-  if (shared.cycle_looks < closed_cycle_trial_looks ||
-      shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles) {
+  if (shared.looks_at_cycles &&
+      (shared.cycle_looks < closed_cycle_trial_looks ||
+       shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles)) {
     ++shared.cycle_looks;
     alternating_cycles closed_cycles;
     if (!settle_closed_cycles(choices, closed_cycles) ||
