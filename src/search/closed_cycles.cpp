@@ -4,6 +4,7 @@
 #include "closed_cycles.h"
 
 #include <array>
+#include <bit>
 
 namespace crystal {
 namespace {
@@ -52,19 +53,20 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
   return true;
 }
 
-// Whether cycles `index` on can each be taken some way round, in order,
-// without closing a loop; true too when `nodes_left` runs out.
-bool fits_in_order(const alternating_cycles& cycles, std::int32_t index, const chains& taken,
-                   std::int32_t& nodes_left, std::uint64_t& nodes) {
-  if (index == cycles.count || nodes_left <= 0) {
+// Whether the cycles from `place` on in `order` can each be taken some way
+// round without closing a loop; true too when `nodes_left` runs out.
+bool fits_in_order(const alternating_cycles& cycles,
+                   const std::array<std::int8_t, table_cells>& order, std::int32_t place,
+                   const chains& taken, std::int32_t& nodes_left, std::uint64_t& nodes) {
+  if (place == cycles.count || nodes_left <= 0) {
     return true;
   }
   --nodes_left;
   ++nodes;
   for (const bool one_way : {true, false}) {
     chains next = taken;
-    if (cycle_fits(cycles, index, next, one_way) &&
-        fits_in_order(cycles, index + 1, next, nodes_left, nodes)) {
+    if (cycle_fits(cycles, order[place], next, one_way) &&
+        fits_in_order(cycles, order, place + 1, next, nodes_left, nodes)) {
       return true;
     }
   }
@@ -147,8 +149,50 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   if (index == cycles.count) {
     return true;
   }
+  // A loop runs along steps of cycles joined by chains, so the search takes
+  // next the cycle most linked to those already taken, to meet a loop soon.
+  // Cycle i links to cycle j when a step of i enters a chain whose last
+  // crystal steps in j.
+  std::array<std::int8_t, table_cells> cycle_of{};
+  for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
+    for (crystal_set rest = cycles.members[cycle]; rest != 0; rest &= rest - 1) {
+      cycle_of[lowest_crystal(rest)] = static_cast<std::int8_t>(cycle + 1);
+    }
+  }
+  std::array<std::uint64_t, table_cells> linked{};
+  for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
+    for (crystal_set rest = cycles.members[cycle]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      for (const std::int32_t target : {cycles.one_way[source], cycles.other_way[source]}) {
+        const std::int32_t other = cycle_of[start.end[target]] - 1;
+        if (other >= 0 && other != cycle) {
+          linked[cycle] |= std::uint64_t{1} << other;
+          linked[other] |= std::uint64_t{1} << cycle;
+        }
+      }
+    }
+  }
+  std::array<std::int8_t, table_cells> order{};
+  std::uint64_t ordered = 0;
+  for (std::int32_t place = 0; place < cycles.count; ++place) {
+    std::int32_t best = -1;
+    std::int32_t best_links = -1;
+    for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
+      if ((ordered >> cycle & 1U) != 0) {
+        continue;
+      }
+      const std::int32_t links =
+          64 * std::popcount(linked[cycle] & ordered) + std::popcount(linked[cycle]);
+      if (links > best_links) {
+        best = cycle;
+        best_links = links;
+      }
+    }
+    order[place] = static_cast<std::int8_t>(best);
+    ordered |= std::uint64_t{1} << best;
+  }
   std::int32_t nodes_left = node_budget;
-  return fits_in_order(cycles, 0, start, nodes_left, nodes);
+  return fits_in_order(cycles, order, 0, start, nodes_left, nodes);
 }
 
 }  // namespace crystal

@@ -3,6 +3,7 @@
 // parity. All sets are 64-bit words; nothing is allocated.
 #include "completion_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -16,8 +17,20 @@ namespace crystal {
 namespace {
 
 // How far the search over the ways of closed cycles goes, for each last
-// crystal it could rule out, before the last crystals are tried one by one.
-constexpr std::int32_t closed_cycle_nodes_per_last = 64;
+// crystal it could rule out, before the last crystals are tried one by one:
+// about what a last crystal has cost so far, a node of that search costing
+// about a quarter of a node of the search over alternating cycles.
+constexpr std::uint64_t closed_cycle_nodes_per_last = 8;
+constexpr std::uint64_t closed_cycle_nodes_per_cycle_node = 4;
+constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
+
+std::int32_t closed_cycle_node_budget(const completion_work& work, crystal_set possible_last) {
+  const std::uint64_t per_last =
+      std::min(most_closed_cycle_nodes_per_last,
+               closed_cycle_nodes_per_last + closed_cycle_nodes_per_cycle_node * work.cycle_nodes /
+                                                 std::max<std::uint64_t>(work.ends_tried, 1));
+  return static_cast<std::int32_t>(per_last) * std::popcount(possible_last);
+}
 
 // Counting the steps left against the crystals left to enter. Link the two
 // targets of each crystal still to step (a crystal with one step left marks
@@ -262,8 +275,7 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
   // about what trying the last crystals one by one would cost.
   if (possible_last != 0 &&
       !closed_cycles_fit(closed_cycles, any_last.taken,
-                         closed_cycle_nodes_per_last * std::popcount(possible_last),
-                         work.closed_cycle_nodes)) {
+                         closed_cycle_node_budget(work, possible_last), work.closed_cycle_nodes)) {
     return false;
   }
   // Every crystal with a single step left takes it unless it is the last
