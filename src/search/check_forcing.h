@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "crystal_ring.h"
@@ -115,6 +116,7 @@ struct start_assumptions {
   void lose_step(std::int32_t source, std::int32_t target, crystal_set assumed) {
     steps_assumed[source] |= assumed;
     ways_in_assumed[target] |= assumed;
+    assert(lost_count < lost_capacity);
     lost[lost_count++] = {static_cast<std::uint8_t>(source), static_cast<std::uint8_t>(target),
                           assumed};
   }
@@ -127,6 +129,7 @@ struct start_assumptions {
     return joined;
   }
   void take(std::int32_t from, std::int32_t into, crystal_set assumed) {
+    assert(taken_count < table_cells);
     taken[taken_count++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(into),
                             assumed};
   }

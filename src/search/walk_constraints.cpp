@@ -58,6 +58,24 @@ bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
     set_chain_end(walk, first, last);
     set_chain_end(walk, last, first);
     walk.step_decided |= bit_of(from);
+    // The chain's last crystal may not step back to its first: that would
+    // close a loop. (A first that the walk stands on is no step target.)
+    if ((walk.steps[last] & bit_of(first)) != 0) {
+      set_steps(walk, last, walk.steps[last] & ~bit_of(first));
+      set_ways_in(walk, first, walk.ways_in[first] & ~bit_of(last));
+      if (walk.steps[last] == 0) {
+        walk.dead_ends |= bit_of(last);
+        if (holds_several(walk.dead_ends)) {
+          return false;
+        }
+      }
+      if (walk.ways_in[first] == 0) {
+        return false;
+      }
+      if (holds_one(walk.ways_in[first])) {
+        single_way_in |= bit_of(first);
+      }
+    }
     for (crystal_set dropped = walk.steps[from] & ~bit_of(entered); dropped != 0;
          dropped &= dropped - 1) {
       const std::int32_t target = lowest_crystal(dropped);

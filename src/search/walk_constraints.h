@@ -6,7 +6,9 @@
 // single way in must be entered by that step, so the crystal it comes from
 // takes no other step, which may leave another crystal a single way in, and
 // so on. Forced steps that close a loop, or one crystal that must enter two,
-// cannot all be in one walk. Only the last crystal of a walk may lack a way
+// cannot all be in one walk, and a step from the last crystal of a chain of
+// forced steps back to its first would close one, so it is dropped (which
+// may leave that first crystal a single way in). Only the last crystal of a walk may lack a way
 // out, so two such crystals end the branch.
 //
 // Once steps are narrowed, every unentered crystal can also have a
