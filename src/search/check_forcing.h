@@ -248,7 +248,7 @@ struct step_choices_with {
 
  private:
   // What the crystals of `sources` assumed in losing their steps.
-  crystal_set steps_assumed(crystal_set sources) const {
+  [[nodiscard]] crystal_set steps_assumed(crystal_set sources) const {
     crystal_set all_assumed = 0;
     for (; sources != 0; sources &= sources - 1) {
       all_assumed |= assumed.for_steps(lowest_crystal(sources));

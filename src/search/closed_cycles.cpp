@@ -175,12 +175,11 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   std::array<std::int8_t, table_cells> order{};
   std::uint64_t ordered = 0;
   for (std::int32_t place = 0; place < cycles.count; ++place) {
-    std::int32_t best = -1;
+    const std::uint64_t unordered = first_crystals(cycles.count) & ~ordered;
+    std::int32_t best = std::countr_zero(unordered);
     std::int32_t best_links = -1;
-    for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
-      if ((ordered >> cycle & 1U) != 0) {
-        continue;
-      }
+    for (std::uint64_t rest = unordered; rest != 0; rest &= rest - 1) {
+      const std::int32_t cycle = std::countr_zero(rest);
       const std::int32_t links =
           64 * std::popcount(linked[cycle] & ordered) + std::popcount(linked[cycle]);
       if (links > best_links) {
