@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/alternating_cycles.h"
 #include "search/closed_cycles.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
@@ -62,6 +63,9 @@ crystal_ring ring_of_kind(puzzle_random& random, std::int32_t count, std::int32_
 
 TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   completion_work work;
+  // Sets of cycles refuted in one state are remembered for every later one,
+  // of any ring: what describes them must be all their search reads.
+  refuted_cycle_sets refuted;
   int with_walk = 0;
   int without_walk = 0;
   int ruled_out_by_forcing_alone = 0;
@@ -103,7 +107,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     // Going on from what forcing worked out gives the same answer, whether
     // that was the check's forcing or the walk's weaker one.
     if (!ruled_out) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work), expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
+                expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the check's forcing";
     }
@@ -111,7 +116,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
       continue;  // the walk's forcing is for walks with crystals left
     }
     if (constrain_start(graph, current, unentered, walk)) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work), expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
+                expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the walk's forcing";
     } else {
@@ -135,6 +141,7 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Both answers must have been tested often.
   EXPECT_GT(with_walk, 20000);
   EXPECT_GT(without_walk, 20000);
+  EXPECT_GT(work.cycle_sets_known, 100U);
   // Forcing alone must settle most states that cannot be completed: it is
   // what start crystals are checked with.
   EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;

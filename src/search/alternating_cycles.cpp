@@ -3,6 +3,7 @@
 // node; nothing is allocated.
 #include "alternating_cycles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 
@@ -123,6 +124,45 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     }
   }
   return false;
+}
+
+void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains& taken,
+                                  description& described) {
+  std::int32_t size = 0;
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    described.bytes[size++] = 0;  // a new cycle; crystals are numbered from 1
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      described.bytes[size++] = static_cast<std::uint8_t>(source);
+      described.bytes[size++] = taken.end[cycles.one_way[source]];
+      described.bytes[size++] = taken.end[cycles.other_way[source]];
+    }
+  }
+  assert(size <= description_capacity);
+  described.size = size;
+}
+
+bool refuted_cycle_sets::contains(const description& described) const {
+  for (std::int32_t index = 0; index < count_; ++index) {
+    const description& known = refuted_[index];
+    if (known.size == described.size &&
+        std::equal(known.bytes.begin(), known.bytes.begin() + known.size,
+                   described.bytes.begin())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void refuted_cycle_sets::insert(const description& described) {
+  refuted_[next_] = described;
+  next_ = (next_ + 1) % remembered;
+  count_ = std::min(count_ + 1, remembered);
+}
+
+void refuted_cycle_sets::clear() {
+  count_ = 0;
+  next_ = 0;
 }
 
 }  // namespace crystal

@@ -36,6 +36,33 @@ struct alternating_cycles {
 // and every crystal still to be entered two ways in.
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles);
 
+// Sets of alternating cycles the search found no ways round for. The search
+// reads nothing but which crystals step in each cycle and, for each of them,
+// the chain each of its two steps leads into (named by that chain's last
+// crystal): the same description again is refuted without a search.
+class refuted_cycle_sets {
+ public:
+  // A mark for each cycle, and three bytes for each crystal that steps.
+  static constexpr std::int32_t description_capacity = 4 * table_cells;
+  struct description {
+    std::array<std::uint8_t, description_capacity> bytes;
+    std::int32_t size = 0;
+  };
+  static constexpr std::int32_t remembered = 64;
+
+  static void describe(const alternating_cycles& cycles, const chains& taken,
+                       description& described);
+  [[nodiscard]] bool contains(const description& described) const;
+  // Forgets the oldest when full.
+  void insert(const description& described);
+  void clear();
+
+ private:
+  std::array<description, remembered> refuted_{};
+  std::int32_t count_ = 0;
+  std::int32_t next_ = 0;
+};
+
 struct cycle_search {
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on

@@ -125,8 +125,8 @@ void write_witness(const step_choices& choices, crystal_set stepped, const cycle
 // `last` fixed: it takes no step, and the closing step leads from it back to
 // the current crystal.
 bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t last,
-                        crystal_set single_step, completion_work& work,
-                        crystal_table* witness_next) {
+                        crystal_set single_step, completion_work& work, crystal_table* witness_next,
+                        refuted_cycle_sets* refuted) {
   ++work.ends_tried;
   choices.last_known = true;
   choices.still_to_step &= ~bit_of(last);
@@ -159,8 +159,21 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   }
   alternating_cycles cycles;
   find_alternating_cycles(choices, cycles);
+  // The same cycles joining the same chains were refuted before: for another
+  // last crystal, or another question.
+  refuted_cycle_sets::description described;
+  if (refuted != nullptr) {
+    refuted_cycle_sets::describe(cycles, choices.taken, described);
+    if (refuted->contains(described)) {
+      ++work.cycle_sets_known;
+      return false;
+    }
+  }
   cycle_search search{cycles, work.cycle_nodes};
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
+    if (refuted != nullptr) {
+      refuted->insert(described);
+    }
     return false;
   }
   write_witness(choices, stepped, &search, witness_next);
@@ -208,7 +221,7 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
 // The question once the choices for any last crystal are known.
 bool complete_from(std::int32_t current, const step_choices& any_last,
                    const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next);
+                   completion_work& work, crystal_table* witness_next, refuted_cycle_sets* refuted);
 
 }  // namespace
 
@@ -228,12 +241,12 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
       !settle_closed_cycles(any_last, closed_cycles)) {
     return false;
   }
-  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next);
+  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next, nullptr);
 }
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   const walk_constraints& walk, completion_work& work, crystal_table* witness_next,
-                  bool closed_cycles) {
+                  const question_aids& aids) {
   ++work.questions;
   if (unentered == 0) {
     return true;
@@ -245,17 +258,18 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   step_choices any_last;
   alternating_cycles open_cycles;
   if (!constrain_from_walk(walk, current, unentered, any_last) ||
-      (closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
+      (aids.closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
     return false;
   }
-  return complete_from(current, any_last, open_cycles, last_part, work, witness_next);
+  return complete_from(current, any_last, open_cycles, last_part, work, witness_next, aids.refuted);
 }
 
 namespace {
 
 bool complete_from(std::int32_t current, const step_choices& any_last,
                    const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next) {
+                   completion_work& work, crystal_table* witness_next,
+                   refuted_cycle_sets* refuted) {
   // The last crystal takes no step: it cannot be one whose step is forced.
   crystal_set possible_last = last_part;
   crystal_set single_step = 0;
@@ -291,11 +305,11 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
   for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
     const std::int32_t last = lowest_crystal(rest);
     if ((on_their_own & bit_of(last)) != 0) {
-      if (complete_with_last(any_last, current, last, single_step, work, witness_next)) {
+      if (complete_with_last(any_last, current, last, single_step, work, witness_next, refuted)) {
         return true;
       }
-    } else if (single_steps_fit &&
-               complete_with_last(single_steps_taken, current, last, 0, work, witness_next)) {
+    } else if (single_steps_fit && complete_with_last(single_steps_taken, current, last, 0, work,
+                                                      witness_next, refuted)) {
       return true;
     }
   }

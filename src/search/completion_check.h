@@ -36,6 +36,7 @@
 namespace crystal {
 
 struct walk_constraints;
+class refuted_cycle_sets;
 
 struct completion_work {
   std::uint64_t questions = 0;           // states asked about
@@ -43,6 +44,7 @@ struct completion_work {
   std::uint64_t cycle_nodes = 0;         // nodes of the search over alternating cycles
   std::uint64_t starts_checked = 0;      // start crystals constrained by the check's forcing
   std::uint64_t closed_cycle_nodes = 0;  // nodes of the search over closed cycles' ways
+  std::uint64_t cycle_sets_known = 0;    // sets of cycles refuted before, met again
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of
@@ -56,10 +58,17 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
 // has worked out (`walk`, for the current crystal and `unentered`): those
 // constraints hold for every complete walk from here, so the check need not
 // work them out again from the bare steps.
-// With `closed_cycles` off, the closed alternating cycles are not settled
-// before the last crystals are tried (closed_cycles.h).
+// What a question may use besides the walk's state.
+struct question_aids {
+  // Closed alternating cycles settled before the last crystals are tried
+  // (closed_cycles.h).
+  bool closed_cycles = true;
+  // Sets of alternating cycles refuted by earlier questions, to skip.
+  refuted_cycle_sets* refuted = nullptr;
+};
+
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   const walk_constraints& walk, completion_work& work,
-                  crystal_table* witness_next = nullptr, bool closed_cycles = true);
+                  crystal_table* witness_next = nullptr, const question_aids& aids = {});
 
 }  // namespace crystal

@@ -215,7 +215,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     const bool completes =
         uses(run, cut_forced_steps)
             ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
-                           uses(run, cut_closed_cycles))
+                           {uses(run, cut_closed_cycles), &state.refuted_cycles})
             : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
@@ -250,6 +250,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
   state.failures.start_search();
+  state.refuted_cycles.clear();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = first_crystals(count);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "alternating_cycles.h"
 #include "completion_check.h"
 #include "crystal_ring.h"
 #include "failed_states.h"
@@ -40,8 +41,9 @@ struct search_state {
   crystal_table visit_sequence{};
   crystal_table direction_pattern{};
   failed_states failures;
-  std::uint64_t nodes_visited = 0;  // walk prefixes explored by the last search
-  completion_work completion{};     // what the completion check did in the last search
+  refuted_cycle_sets refuted_cycles;  // sets of alternating cycles the last search refuted
+  std::uint64_t nodes_visited = 0;    // walk prefixes explored by the last search
+  completion_work completion{};       // what the completion check did in the last search
 };
 
 struct search_options {
