@@ -1,8 +1,9 @@
 // Times the search on each ring of a file (one ring a line, as typed at the
 // prompts; lines starting with '#' are skipped): the best of several runs,
 // with the work it did, then the median and the worst over the file. With
-// --fit, also a least-squares fit of the time on the four counts of work,
-// the weights crystal_find_hard_puzzles climbs by.
+// --fit, also a least-squares fit of the time on the counts of work (walk
+// prefixes, questions, last crystals, cycle nodes, starts checked,
+// closed-cycle nodes), the weights crystal_find_hard_puzzles climbs by.
 // Usage: crystal_time_rings [--fit] FILE [runs]
 #include <algorithm>
 #include <array>
