@@ -24,6 +24,7 @@
 #include "crystal_ring.h"
 #include "crystal_set.h"
 #include "step_graph.h"
+#include "walk_constraints.h"
 
 namespace crystal {
 
@@ -258,6 +259,36 @@ struct step_choices_with {
 };
 
 using step_choices = step_choices_with<start_known>;
+
+// Sets up the choices of the crystals of `stepping` stepping into those of
+// `to_enter` from the bare steps, each crystal with fewer than two choices
+// marked for forcing. No step is taken yet, and every loop is one too many
+// until the closing step is known.
+template <typename assumptions>
+void choose_from_steps(const step_graph& graph, crystal_set stepping, crystal_set to_enter,
+                       step_choices_with<assumptions>& choices) {
+  choices.steps_changed = 0;
+  choices.ways_in_changed = 0;
+  for (crystal_set rest = to_enter; rest != 0; rest &= rest - 1) {
+    const std::int32_t target = lowest_crystal(rest);
+    choices.ways_in[target] = graph.predecessors[target] & stepping;
+    if (!holds_several(choices.ways_in[target])) {
+      choices.ways_in_changed |= bit_of(target);
+    }
+  }
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    choices.steps[source] = graph.successors[source] & to_enter;
+    if (!holds_several(choices.steps[source])) {
+      choices.steps_changed |= bit_of(source);
+    }
+  }
+  choices.stepping = stepping;
+  choices.still_to_step = stepping;
+  choices.still_to_enter = to_enter;
+  choices.taken.end = each_crystal_alone;
+  choices.taken.steps_left = table_cells;
+}
 
 // The choices before the last crystal is known, for a walk standing on
 // `current` with `unentered` still to enter; false on a contradiction.

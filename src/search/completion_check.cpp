@@ -225,28 +225,13 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
 
 }  // namespace
 
-bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  completion_work& work, crystal_table* witness_next) {
-  ++work.questions;
-  if (unentered == 0) {
-    return true;
-  }
-  crystal_set last_part = 0;
-  if (!parts_form_chain(graph, current, unentered, last_part)) {
-    return false;
-  }
-  step_choices any_last;
-  alternating_cycles closed_cycles;
-  if (!constrain_any_last(graph, current, unentered, any_last) ||
-      !settle_closed_cycles(any_last, closed_cycles)) {
-    return false;
-  }
-  return complete_from(current, any_last, closed_cycles, last_part, work, witness_next, nullptr);
-}
+namespace {
 
-bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  const walk_constraints& walk, completion_work& work, crystal_table* witness_next,
-                  const question_aids& aids) {
+// A question whose choices for any last crystal `constrain` sets up.
+template <typename constrainer>
+bool ask(const step_graph& graph, std::int32_t current, crystal_set unentered,
+         completion_work& work, crystal_table* witness_next, const question_aids& aids,
+         constrainer constrain) {
   ++work.questions;
   if (unentered == 0) {
     return true;
@@ -257,11 +242,28 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   }
   step_choices any_last;
   alternating_cycles open_cycles;
-  if (!constrain_from_walk(walk, current, unentered, any_last) ||
+  if (!constrain(any_last) ||
       (aids.closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
     return false;
   }
   return complete_from(current, any_last, open_cycles, last_part, work, witness_next, aids.refuted);
+}
+
+}  // namespace
+
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  completion_work& work, crystal_table* witness_next) {
+  return ask(graph, current, unentered, work, witness_next, {}, [&](step_choices& any_last) {
+    return constrain_any_last(graph, current, unentered, any_last);
+  });
+}
+
+bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                  const walk_constraints& walk, completion_work& work, crystal_table* witness_next,
+                  const question_aids& aids) {
+  return ask(graph, current, unentered, work, witness_next, aids, [&](step_choices& any_last) {
+    return constrain_from_walk(walk, current, unentered, any_last);
+  });
 }
 
 namespace {

@@ -35,22 +35,7 @@ void write_walk(const step_choices& choices, std::int32_t start, crystal_set une
 void work_out_for_every_start(const step_graph& graph, shared_start_forcing& shared) {
   const crystal_set all = first_crystals(graph.crystal_count);
   step_choices_with<start_assumptions> open_start;
-  for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    open_start.ways_in[crystal] = graph.predecessors[crystal];
-    open_start.steps[crystal] = graph.successors[crystal];
-    if (!holds_several(open_start.ways_in[crystal])) {
-      open_start.ways_in_changed |= bit_of(crystal);
-    }
-    if (!holds_several(open_start.steps[crystal])) {
-      open_start.steps_changed |= bit_of(crystal);
-    }
-  }
-  open_start.stepping = all;
-  open_start.still_to_step = all;
-  open_start.still_to_enter = all;
-  open_start.taken.end = each_crystal_alone;
-  open_start.taken.steps_left = table_cells;
+  choose_from_steps(graph, all, all, open_start);
   if (!open_start.force()) {
     shared.starts_ruled_out = all & ~open_start.assumed.contradiction_assumed;
   }
