@@ -183,6 +183,8 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   int ruled_out_after_forcing = 0;
   int cycles_taken = 0;
   int ruled_out_together = 0;
+  // Refuted sets of cycles remembered across states of every ring.
+  refuted_cycle_sets refuted;
   for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
     puzzle_random random(seed * 7919);
     const std::int32_t count = random.between(4, 14);
@@ -209,7 +211,7 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
     }
     // Then no ways round of the cycles together may fit.
     std::uint64_t nodes = 0;
-    if (!closed_cycles_fit(closed_cycles, choices.taken, 1000, nodes)) {
+    if (!closed_cycles_fit(closed_cycles, choices.taken, &refuted, 1000, nodes)) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current << " (cycles together)";
       ++ruled_out_together;

@@ -127,8 +127,9 @@ bool cycle_search::complete(chains taken, crystal_set open) {
 }
 
 void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains& taken,
-                                  description& described) {
+                                  bool closing_step_taken, description& described) {
   std::int32_t size = 0;
+  described.bytes[size++] = closing_step_taken ? 1 : 0;
   for (std::int32_t index = 0; index < cycles.count; ++index) {
     described.bytes[size++] = 0;  // a new cycle; crystals are numbered from 1
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {

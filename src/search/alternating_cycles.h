@@ -42,7 +42,8 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
 // crystal): the same description again is refuted without a search.
 class refuted_cycle_sets {
  public:
-  // A mark for each cycle, and three bytes for each crystal that steps.
+  // A mark for each cycle, three bytes for each crystal that steps, and
+  // one for the closing step.
   static constexpr std::int32_t description_capacity = 4 * table_cells;
   struct description {
     std::array<std::uint8_t, description_capacity> bytes;
@@ -50,8 +51,11 @@ class refuted_cycle_sets {
   };
   static constexpr std::int32_t remembered = 64;
 
+  // `closing_step_taken`: whether the chains hold the step from the last
+  // crystal back to the current one (the search once the last is known), or
+  // every loop is one too many (closed cycles before it is).
   static void describe(const alternating_cycles& cycles, const chains& taken,
-                       description& described);
+                       bool closing_step_taken, description& described);
   [[nodiscard]] bool contains(const description& described) const;
   // Forgets the oldest when full.
   void insert(const description& described);

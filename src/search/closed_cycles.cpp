@@ -126,7 +126,8 @@ bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles
 }
 
 bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
-                       std::int32_t node_budget, std::uint64_t& nodes) {
+                       refuted_cycle_sets* refuted, std::int32_t node_budget,
+                       std::uint64_t& nodes) {
   if (cycles.count < 2) {
     return true;  // one cycle alone was settled already
   }
@@ -148,6 +149,13 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   if (index == cycles.count) {
     return true;
+  }
+  refuted_cycle_sets::description described;
+  if (refuted != nullptr) {
+    refuted_cycle_sets::describe(cycles, start, false, described);
+    if (refuted->contains(described)) {
+      return false;
+    }
   }
   // A loop runs along steps of cycles joined by chains, so the search takes
   // next the cycle most linked to those already taken, to meet a loop soon.
@@ -191,7 +199,14 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     ordered |= std::uint64_t{1} << best;
   }
   std::int32_t nodes_left = node_budget;
-  return fits_in_order(cycles, order, 0, start, nodes_left, nodes);
+  // Running out of nodes says the cycles may fit: a no is always the search's.
+  if (!fits_in_order(cycles, order, 0, start, nodes_left, nodes)) {
+    if (refuted != nullptr) {
+      refuted->insert(described);
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace crystal

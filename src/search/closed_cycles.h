@@ -33,8 +33,10 @@ bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles
 // `node_budget` nodes (counted in `nodes`). False only when no ways fit, so
 // that no walk completes the state whatever its last crystal; true when some
 // do, or the search gave up.
-// The chains `taken` are those of the steps taken so far.
+// The chains `taken` are those of the steps taken so far. Sets of cycles
+// refuted before are skipped, and those refuted now remembered, in
+// `refuted` when given.
 bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
-                       std::int32_t node_budget, std::uint64_t& nodes);
+                       refuted_cycle_sets* refuted, std::int32_t node_budget, std::uint64_t& nodes);
 
 }  // namespace crystal

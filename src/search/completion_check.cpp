@@ -163,7 +163,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   // last crystal, or another question.
   refuted_cycle_sets::description described;
   if (refuted != nullptr) {
-    refuted_cycle_sets::describe(cycles, choices.taken, described);
+    refuted_cycle_sets::describe(cycles, choices.taken, true, described);
     if (refuted->contains(described)) {
       ++work.cycle_sets_known;
       return false;
@@ -290,7 +290,7 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
   // fit, every last crystal is ruled out at once. The search may go on for
   // about what trying the last crystals one by one would cost.
   if (possible_last != 0 &&
-      !closed_cycles_fit(closed_cycles, any_last.taken,
+      !closed_cycles_fit(closed_cycles, any_last.taken, refuted,
                          closed_cycle_node_budget(work, possible_last), work.closed_cycle_nodes)) {
     return false;
   }

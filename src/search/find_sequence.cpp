@@ -270,6 +270,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
   shared_start_forcing shared_forcing;
   shared_forcing.looks_at_cycles = (options.cuts & cut_closed_cycles) != 0;
+  shared_forcing.refuted = &state.refuted_cycles;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);

@@ -146,7 +146,7 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     ++shared.cycle_looks;
     alternating_cycles closed_cycles;
     if (!settle_closed_cycles(choices, closed_cycles) ||
-        !closed_cycles_fit(closed_cycles, choices.taken, start_closed_cycle_nodes,
+        !closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, start_closed_cycle_nodes,
                            work.closed_cycle_nodes)) {
       ++shared.starts_ruled_out_by_cycles;
       return false;

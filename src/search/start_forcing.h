@@ -45,7 +45,8 @@ struct shared_start_forcing {
   bool worked_out = false;
   crystal_set starts_ruled_out = 0;
   start_assumptions forced;
-  bool looks_at_cycles = true;  // whether starts look at their closed cycles at all
+  bool looks_at_cycles = true;            // whether starts look at their closed cycles at all
+  refuted_cycle_sets* refuted = nullptr;  // sets of closed cycles refuted before
   // Starts whose closed cycles were looked at, and those that ruled out.
   std::int32_t cycle_looks = 0;
   std::int32_t starts_ruled_out_by_cycles = 0;
