@@ -115,6 +115,11 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     taken_one_way[index] = one_way_parity_right;
     return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
   }
+  if (std::popcount(even) >= 3) {
+    cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    const std::int32_t placed = order_cycles(cycles, taken, open, even, order);
+    return complete_in_order(taken, order, 0, placed, std::popcount(even));
+  }
   const std::int32_t index = std::countr_zero(widest);
   for (const bool one_way : {true, false}) {
     chains next = taken;
@@ -124,6 +129,86 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     }
   }
   return false;
+}
+
+bool cycle_search::complete_in_order(chains taken, const cycle_order& order, std::int32_t place,
+                                     std::int32_t placed, std::int32_t odd_from) {
+  ++nodes;
+  if (place == placed) {
+    return true;  // no loop closed early, so the last step closed the one loop
+  }
+  if (place >= odd_from - 1) {
+    crystal_set open = 0;
+    for (std::int32_t rest = place; rest < placed; ++rest) {
+      open |= crystal_set{1} << order[rest];
+    }
+    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+    if (place == odd_from) {
+      if (!one_way_parity_right) {
+        return false;  // only odd cycles are left, and none can mend the parity
+      }
+    } else {
+      // The one even cycle left must keep the parity right.
+      const std::int32_t index = order[place];
+      taken_one_way[index] = one_way_parity_right;
+      return take_way(taken, index, one_way_parity_right) &&
+             complete_in_order(taken, order, place + 1, placed, odd_from);
+    }
+  }
+  const std::int32_t index = order[place];
+  for (const bool one_way : {true, false}) {
+    chains next = taken;
+    taken_one_way[index] = one_way;
+    if (take_way(next, index, one_way) &&
+        complete_in_order(next, order, place + 1, placed, odd_from)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                          crystal_set first, cycle_order& order) {
+  std::array<std::int8_t, table_cells> cycle_of{};
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t cycle = std::countr_zero(rest);
+    for (crystal_set members = cycles.members[cycle]; members != 0; members &= members - 1) {
+      cycle_of[lowest_crystal(members)] = static_cast<std::int8_t>(cycle + 1);
+    }
+  }
+  std::array<crystal_set, table_cells> linked{};
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t cycle = std::countr_zero(rest);
+    for (crystal_set members = cycles.members[cycle]; members != 0; members &= members - 1) {
+      const std::int32_t source = lowest_crystal(members);
+      for (const std::int32_t target : {cycles.one_way[source], cycles.other_way[source]}) {
+        const std::int32_t other = cycle_of[taken.end[target]] - 1;
+        if (other >= 0 && other != cycle) {
+          linked[cycle] |= crystal_set{1} << other;
+          linked[other] |= crystal_set{1} << cycle;
+        }
+      }
+    }
+  }
+  std::int32_t placed = 0;
+  crystal_set ordered = 0;
+  for (crystal_set unordered = open; unordered != 0; unordered = open & ~ordered) {
+    const crystal_set pool = (unordered & first) != 0 ? unordered & first : unordered;
+    std::int32_t best = std::countr_zero(pool);
+    std::int32_t best_links = -1;
+    for (crystal_set rest = pool; rest != 0; rest &= rest - 1) {
+      const std::int32_t cycle = std::countr_zero(rest);
+      const std::int32_t links =
+          64 * std::popcount(linked[cycle] & ordered) + std::popcount(linked[cycle]);
+      if (links > best_links) {
+        best = cycle;
+        best_links = links;
+      }
+    }
+    order[placed++] = static_cast<std::int8_t>(best);
+    ordered |= crystal_set{1} << best;
+  }
+  return placed;
 }
 
 void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains& taken,

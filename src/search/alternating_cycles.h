@@ -36,6 +36,15 @@ struct alternating_cycles {
 // and every crystal still to be entered two ways in.
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles);
 
+// An order in which to take cycles: those of `first` before the others of
+// `open`, and within each, next the cycle most linked to those before it.
+// Cycle i links to cycle j when one of its steps enters a chain of `taken`
+// whose last crystal steps in j; a loop runs along such links, so this order
+// meets one soon. Returns how many cycles it placed.
+using cycle_order = std::array<std::int8_t, table_cells>;
+std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                          crystal_set first, cycle_order& order);
+
 // Sets of alternating cycles the search found no ways round for. The search
 // reads nothing but which crystals step in each cycle and, for each of them,
 // the chain each of its two steps leads into (named by that chain's last
@@ -80,6 +89,12 @@ struct cycle_search {
   [[nodiscard]] bool complete(chains taken, crystal_set open);
 
  private:
+  // With three or more even cycles open, parity settles nothing until the
+  // last of them: the cycles are taken in `order` (the even ones first,
+  // `odd_from` of them), with loops checked at each and parity once at most
+  // one even cycle is left.
+  [[nodiscard]] bool complete_in_order(chains taken, const cycle_order& order, std::int32_t place,
+                                       std::int32_t placed, std::int32_t odd_from);
   [[nodiscard]] bool take_way(chains& taken, std::int32_t index, bool one_way) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
 };

@@ -157,47 +157,8 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
       return false;
     }
   }
-  // A loop runs along steps of cycles joined by chains, so the search takes
-  // next the cycle most linked to those already taken, to meet a loop soon.
-  // Cycle i links to cycle j when a step of i enters a chain whose last
-  // crystal steps in j.
-  std::array<std::int8_t, table_cells> cycle_of{};
-  for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
-    for (crystal_set rest = cycles.members[cycle]; rest != 0; rest &= rest - 1) {
-      cycle_of[lowest_crystal(rest)] = static_cast<std::int8_t>(cycle + 1);
-    }
-  }
-  std::array<std::uint64_t, table_cells> linked{};
-  for (std::int32_t cycle = 0; cycle < cycles.count; ++cycle) {
-    for (crystal_set rest = cycles.members[cycle]; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      for (const std::int32_t target : {cycles.one_way[source], cycles.other_way[source]}) {
-        const std::int32_t other = cycle_of[start.end[target]] - 1;
-        if (other >= 0 && other != cycle) {
-          linked[cycle] |= std::uint64_t{1} << other;
-          linked[other] |= std::uint64_t{1} << cycle;
-        }
-      }
-    }
-  }
-  std::array<std::int8_t, table_cells> order{};
-  std::uint64_t ordered = 0;
-  for (std::int32_t place = 0; place < cycles.count; ++place) {
-    const std::uint64_t unordered = first_crystals(cycles.count) & ~ordered;
-    std::int32_t best = std::countr_zero(unordered);
-    std::int32_t best_links = -1;
-    for (std::uint64_t rest = unordered; rest != 0; rest &= rest - 1) {
-      const std::int32_t cycle = std::countr_zero(rest);
-      const std::int32_t links =
-          64 * std::popcount(linked[cycle] & ordered) + std::popcount(linked[cycle]);
-      if (links > best_links) {
-        best = cycle;
-        best_links = links;
-      }
-    }
-    order[place] = static_cast<std::int8_t>(best);
-    ordered |= std::uint64_t{1} << best;
-  }
+  cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+  order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   std::int32_t nodes_left = node_budget;
   // Running out of nodes says the cycles may fit: a no is always the search's.
   if (!fits_in_order(cycles, order, 0, start, nodes_left, nodes)) {
