@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "search/alternating_cycles.h"
 #include "search/closed_cycles.h"
 #include "search/start_forcing.h"
@@ -221,6 +224,112 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   EXPECT_GT(ruled_out_after_forcing, 1000);
   EXPECT_GT(cycles_taken, 500);
   EXPECT_GT(ruled_out_together, 100);
+}
+
+// The search over alternating cycles against every way of taking them, on
+// made-up cycles: the crystals lie in chains of steps already taken, each
+// chain's last crystal steps in one cycle and its first is entered from
+// another. Taken all, the steps must close one loop through every chain.
+// Even cycles are common, so that parity often settles nothing until the
+// last of them.
+TEST(alternating_cycles, search_agrees_with_every_way_tried) {
+  int found = 0;
+  int refuted = 0;
+  int with_three_even = 0;
+  for (std::uint64_t seed = 1; seed <= 60000; ++seed) {
+    puzzle_random random(seed * 7001);
+    const std::int32_t crystal_count = random.between(4, 24);
+    // The crystals in a random order, cut into chains of one to three, most
+    // of one.
+    std::vector<std::int32_t> shuffled(static_cast<std::size_t>(crystal_count));
+    for (std::int32_t index = 0; index < crystal_count; ++index) {
+      shuffled[static_cast<std::size_t>(index)] = index + 1;
+    }
+    for (std::int32_t index = crystal_count - 1; index > 0; --index) {
+      std::swap(shuffled[static_cast<std::size_t>(index)],
+                shuffled[static_cast<std::size_t>(random.between(0, index))]);
+    }
+    chains taken;
+    taken.end = each_crystal_alone;
+    std::vector<std::int32_t> firsts;
+    std::vector<std::int32_t> lasts;
+    for (std::int32_t at = 0; at < crystal_count;) {
+      const std::int32_t length =
+          std::min(crystal_count - at, random.between(0, 2) == 0 ? random.between(2, 3) : 1);
+      const std::int32_t first = shuffled[static_cast<std::size_t>(at)];
+      const std::int32_t last = shuffled[static_cast<std::size_t>(at + length - 1)];
+      taken.end[first] = static_cast<std::uint8_t>(last);
+      taken.end[last] = static_cast<std::uint8_t>(first);
+      firsts.push_back(first);
+      lasts.push_back(last);
+      at += length;
+    }
+    const auto chain_count = static_cast<std::int32_t>(lasts.size());
+    if (chain_count < 2) {
+      continue;
+    }
+    taken.steps_left = chain_count;
+    // Cycle sizes of two to six; the firsts in another order.
+    for (std::int32_t index = chain_count - 1; index > 0; --index) {
+      std::swap(firsts[static_cast<std::size_t>(index)],
+                firsts[static_cast<std::size_t>(random.between(0, index))]);
+    }
+    alternating_cycles cycles;
+    std::int32_t even = 0;
+    for (std::int32_t at = 0; at < chain_count;) {
+      std::int32_t size = std::min(chain_count - at, random.between(2, 6));
+      if (chain_count - at - size == 1) {
+        ++size;  // no chain left over alone
+      }
+      for (std::int32_t member = 0; member < size; ++member) {
+        const std::int32_t source = lasts[static_cast<std::size_t>(at + member)];
+        cycles.members[cycles.count] |= bit_of(source);
+        cycles.one_way[source] = firsts[static_cast<std::size_t>(at + member)];
+        cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
+      }
+      even += size % 2 == 0 ? 1 : 0;
+      ++cycles.count;
+      at += size;
+    }
+    with_three_even += even >= 3 ? 1 : 0;
+    // Whether taking each cycle the way `way_of` says makes one loop through
+    // every chain.
+    const auto one_loop = [&](const auto& way_of) {
+      crystal_table next_chain{};  // from each chain's last to the next chain's last
+      for (std::int32_t index = 0; index < cycles.count; ++index) {
+        for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+          const std::int32_t source = lowest_crystal(rest);
+          const std::int32_t entered =
+              way_of(index) ? cycles.one_way[source] : cycles.other_way[source];
+          next_chain[source] = taken.end[entered];
+        }
+      }
+      std::int32_t length = 0;
+      const std::int32_t from = lasts.front();
+      std::int32_t chain = from;
+      do {
+        chain = next_chain[chain];
+        ++length;
+      } while (chain != from);
+      return length == chain_count;
+    };
+    bool expected = false;
+    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
+      expected = one_loop([ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
+    }
+    std::uint64_t nodes = 0;
+    cycle_search search{cycles, nodes};
+    ASSERT_EQ(search.complete(taken, first_crystals(cycles.count)), expected) << "seed " << seed;
+    // A yes comes with the ways it found.
+    ASSERT_TRUE(!expected || one_loop([&search](std::int32_t index) {
+      return search.taken_one_way[static_cast<std::size_t>(index)];
+    })) << "seed "
+        << seed;
+    (expected ? found : refuted) += 1;
+  }
+  EXPECT_GT(found, 2000);
+  EXPECT_GT(refuted, 2000);
+  EXPECT_GT(with_three_even, 4000);
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

@@ -137,7 +137,7 @@ bool cycle_search::complete_in_order(chains taken, const cycle_order& order, std
   if (place == placed) {
     return true;  // no loop closed early, so the last step closed the one loop
   }
-  if (place >= odd_from - 1) {
+  if (place == odd_from - 1 || place == odd_from) {
     crystal_set open = 0;
     for (std::int32_t rest = place; rest < placed; ++rest) {
       open |= crystal_set{1} << order[rest];
