@@ -332,6 +332,102 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
+// The closed cycles tried together against every way of taking them, on
+// made-up cycles among chains of one or two crystals, some chains left out of
+// every cycle (their last crystal steps elsewhere): with the closing step not
+// taken, any loop at all is one too many.
+TEST(closed_cycles, fit_agrees_with_every_way_tried) {
+  int fit = 0;
+  int refuted = 0;
+  for (std::uint64_t seed = 1; seed <= 80000; ++seed) {
+    puzzle_random random(seed * 9011);
+    const std::int32_t crystal_count = random.between(4, 24);
+    chains taken;
+    taken.end = each_crystal_alone;
+    std::vector<std::int32_t> firsts;
+    std::vector<std::int32_t> lasts;
+    for (std::int32_t at = 1; at <= crystal_count;) {
+      const std::int32_t length =
+          std::min(crystal_count - at + 1, random.between(0, 2) == 0 ? 2 : 1);
+      taken.end[at] = static_cast<std::uint8_t>(at + length - 1);
+      taken.end[at + length - 1] = static_cast<std::uint8_t>(at);
+      firsts.push_back(at);
+      lasts.push_back(at + length - 1);
+      at += length;
+    }
+    // The cycles step from some chains' lasts into other chains' firsts.
+    for (std::size_t index = lasts.size() - 1; index > 0; --index) {
+      std::swap(
+          lasts[index],
+          lasts[static_cast<std::size_t>(random.between(0, static_cast<std::int32_t>(index)))]);
+      std::swap(
+          firsts[index],
+          firsts[static_cast<std::size_t>(random.between(0, static_cast<std::int32_t>(index)))]);
+    }
+    const std::int32_t in_cycles = static_cast<std::int32_t>(lasts.size()) - random.between(0, 2);
+    if (in_cycles < 4) {
+      continue;
+    }
+    alternating_cycles cycles;
+    for (std::int32_t at = 0; at < in_cycles;) {
+      std::int32_t size = std::min(in_cycles - at, random.between(2, 5));
+      if (in_cycles - at - size == 1) {
+        ++size;
+      }
+      for (std::int32_t member = 0; member < size; ++member) {
+        const std::int32_t source = lasts[static_cast<std::size_t>(at + member)];
+        cycles.members[cycles.count] |= bit_of(source);
+        cycles.one_way[source] = firsts[static_cast<std::size_t>(at + member)];
+        cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
+      }
+      ++cycles.count;
+      at += size;
+    }
+    // Settled already: each cycle alone fits both ways (settle_closed_cycles).
+    bool settled = cycles.count >= 2;
+    for (std::int32_t index = 0; index < cycles.count && settled; ++index) {
+      for (const bool one_way : {true, false}) {
+        chains alone = taken;
+        alone.steps_left = table_cells;
+        for (crystal_set rest = cycles.members[index]; rest != 0 && settled; rest &= rest - 1) {
+          const std::int32_t source = lowest_crystal(rest);
+          settled = alone.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source]);
+        }
+      }
+    }
+    if (!settled) {
+      continue;
+    }
+    // Some way with no loop at all?
+    bool expected = false;
+    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
+      crystal_table next_chain{};  // 0: the chain's last steps in no cycle
+      for (std::int32_t index = 0; index < cycles.count; ++index) {
+        for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+          const std::int32_t source = lowest_crystal(rest);
+          next_chain[source] = taken.end[(ways >> index & 1U) != 0 ? cycles.one_way[source]
+                                                                   : cycles.other_way[source]];
+        }
+      }
+      bool loop = false;
+      for (std::int32_t from = 1; from <= crystal_count && !loop; ++from) {
+        std::int32_t chain = next_chain[from];
+        for (std::int32_t step = 0; chain != 0 && step <= crystal_count && !loop; ++step) {
+          loop = chain == from;
+          chain = next_chain[chain];
+        }
+      }
+      expected = !loop;
+    }
+    std::uint64_t nodes = 0;
+    ASSERT_EQ(closed_cycles_fit(cycles, taken, nullptr, 1 << 20, nodes), expected)
+        << "seed " << seed;
+    (expected ? fit : refuted) += 1;
+  }
+  EXPECT_GT(fit, 2000);
+  EXPECT_GT(refuted, 2000);
+}
+
 TEST(walk_structure, finds_the_starts_of_the_first_part) {
   struct row {
     std::vector<std::int32_t> values;
