@@ -169,11 +169,11 @@ bool cycle_search::complete_in_order(chains taken, const cycle_order& order, std
 
 std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                           crystal_set first, cycle_order& order) {
-  std::array<std::int8_t, table_cells> cycle_of{};
+  std::array<std::uint8_t, table_cells> cycle_of{};  // each stepping crystal: its cycle, from 1
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t cycle = std::countr_zero(rest);
     for (crystal_set members = cycles.members[cycle]; members != 0; members &= members - 1) {
-      cycle_of[lowest_crystal(members)] = static_cast<std::int8_t>(cycle + 1);
+      cycle_of[lowest_crystal(members)] = static_cast<std::uint8_t>(cycle + 1);
     }
   }
   std::array<crystal_set, table_cells> linked{};
@@ -205,7 +205,7 @@ std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken,
         best_links = links;
       }
     }
-    order[placed++] = static_cast<std::int8_t>(best);
+    order[placed++] = static_cast<std::uint8_t>(best);
     ordered |= crystal_set{1} << best;
   }
   return placed;

@@ -41,7 +41,7 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
 // Cycle i links to cycle j when one of its steps enters a chain of `taken`
 // whose last crystal steps in j; a loop runs along such links, so this order
 // meets one soon. Returns how many cycles it placed.
-using cycle_order = std::array<std::int8_t, table_cells>;
+using cycle_order = std::array<std::uint8_t, table_cells>;
 std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                           crystal_set first, cycle_order& order);
 

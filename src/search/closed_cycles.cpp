@@ -55,8 +55,7 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
 
 // Whether the cycles from `place` on in `order` can each be taken some way
 // round without closing a loop; true too when `nodes_left` runs out.
-bool fits_in_order(const alternating_cycles& cycles,
-                   const std::array<std::int8_t, table_cells>& order, std::int32_t place,
+bool fits_in_order(const alternating_cycles& cycles, const cycle_order& order, std::int32_t place,
                    const chains& taken, std::int32_t& nodes_left, std::uint64_t& nodes) {
   if (place == cycles.count || nodes_left <= 0) {
     return true;
