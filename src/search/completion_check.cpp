@@ -197,17 +197,17 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
   choices.taken.steps_left = table_cells;
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
-    choices.steps[source] = walk.steps[source];
+    choices.steps[source] = walk.steps_of(source);
     if ((walk.step_decided & bit_of(source)) != 0) {
-      choices.still_to_enter &= ~walk.steps[source];
-    } else if (!holds_several(walk.steps[source])) {
+      choices.still_to_enter &= ~walk.steps_of(source);
+    } else if (!holds_several(walk.steps_of(source))) {
       choices.steps_changed |= bit_of(source);
     }
   }
   for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
     const std::int32_t target = lowest_crystal(rest);
-    choices.ways_in[target] = walk.ways_in[target];
-    if (!holds_several(walk.ways_in[target])) {
+    choices.ways_in[target] = walk.ways_in_of(target);
+    if (!holds_several(walk.ways_in_of(target))) {
       choices.ways_in_changed |= bit_of(target);
     }
   }

@@ -122,7 +122,7 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     if (direction > 0 && target == backward) {
       break;
     }
-    if ((walk.steps[current] & bit_of(target)) == 0) {
+    if ((walk.steps_of(current) & bit_of(target)) == 0) {
       continue;
     }
     const crystal_set left = unentered & ~bit_of(target);

@@ -21,13 +21,13 @@ void write_walk(const step_choices& choices, std::int32_t start, crystal_set une
   const crystal_set stepping = unentered | bit_of(start);
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
-    walk.steps[crystal] = choices.steps[crystal];
-    walk.ways_in[crystal] = choices.ways_in[crystal];
+    walk.steps_of(crystal) = choices.steps[crystal];
+    walk.ways_in_of(crystal) = choices.ways_in[crystal];
   }
   walk.chain_end = choices.taken.end;
   walk.step_decided = stepping & ~choices.still_to_step;
   walk.dead_ends = choices.no_step_left & unentered;
-  walk.trail_size = 0;
+  clear_trail(walk);
 }
 
 // Forcing with every crystal still to be entered and none known to be the
@@ -49,7 +49,7 @@ bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, cry
                                 walk_constraints& walk, completion_work& work) {
   ++work.starts_checked;
   if (unentered == 0) {
-    walk.trail_size = 0;
+    clear_trail(walk);
     return true;  // nothing is left to constrain
   }
   step_choices choices;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "crystal_set.h"
@@ -27,19 +28,25 @@ namespace crystal {
 // unentered ones, the step targets among the unentered crystals.
 using step_sets = std::array<crystal_set, table_cells>;
 
-// One cell of `steps`, `ways_in` or `chain_end` as it was before a step
+// One cell of `sets` (a crystal's steps or ways in) as it was before a step
 // changed it.
-struct constraint_change {
-  std::uint8_t table;
+struct set_change {
   std::uint8_t cell;
   crystal_set old_value;
 };
 
-// Along one walk, `steps` and `ways_in` only lose crystals, and each is
-// written only when it changes: at most 2 steps a crystal and 2 ways in a
-// step in all. `chain_end` changes at most four times a crystal: two when
-// its step is forced, two when the walk leaves it.
-inline constexpr std::int32_t trail_capacity = 2 * table_cells + 2 * table_cells + 4 * table_cells;
+// One cell of `chain_end` as it was before a step changed it.
+struct chain_change {
+  std::uint8_t cell;
+  std::uint8_t old_end;
+};
+
+// Along one walk, steps and ways in only lose crystals, and each is written
+// only when it changes: at most 2 steps a crystal and 2 ways in a step in
+// all. `chain_end` changes at most four times a crystal: two when its step
+// is forced, two when the walk leaves it.
+inline constexpr std::int32_t set_trail_capacity = 2 * table_cells + 2 * table_cells;
+inline constexpr std::int32_t chain_trail_capacity = 4 * table_cells;
 
 // Position p in cell p: every crystal a chain of its own.
 inline constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
@@ -50,9 +57,27 @@ inline constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
   return chains;
 }();
 
+// Where a crystal's ways in lie among the sets.
+inline constexpr std::int32_t ways_in_cells = table_cells;
+inline constexpr std::size_t set_cells = 2 * static_cast<std::size_t>(table_cells);
+
 struct walk_constraints {
-  step_sets steps;                               // for the current and unentered crystals
-  std::array<crystal_set, table_cells> ways_in;  // for the unentered crystals
+  // Cells 0 to table_cells - 1: the steps of the current and unentered
+  // crystals; from `ways_in_cells` on: the ways into the unentered ones. One
+  // table, so that backing up restores any cell alike.
+  std::array<crystal_set, set_cells> sets;
+  crystal_set& steps_of(std::int32_t crystal) {
+    return sets[crystal];
+  }
+  [[nodiscard]] crystal_set steps_of(std::int32_t crystal) const {
+    return sets[crystal];
+  }
+  crystal_set& ways_in_of(std::int32_t crystal) {
+    return sets[ways_in_cells + crystal];
+  }
+  [[nodiscard]] crystal_set ways_in_of(std::int32_t crystal) const {
+    return sets[ways_in_cells + crystal];
+  }
   // Forced steps join crystals into chains; each chain's first crystal
   // knows its last and the last its first.
   std::array<std::uint8_t, table_cells> chain_end;
@@ -60,16 +85,22 @@ struct walk_constraints {
   crystal_set dead_ends;     // unentered crystals without a way out
   // The cells the walk's steps changed, oldest first, so that backing up a
   // step takes its changes back instead of keeping a copy for every step.
-  std::array<constraint_change, trail_capacity> trail;
-  std::int32_t trail_size;
+  std::array<set_change, set_trail_capacity> set_trail;
+  std::int32_t set_trail_size;
+  std::array<chain_change, chain_trail_capacity> chain_trail;
+  std::int32_t chain_trail_size;
 };
 
-// Where to back up to: the trail's length and the sets, before a step.
+// Where to back up to: the trails' lengths and the sets, before a step.
 struct step_mark {
-  std::int32_t trail_size;
+  std::int32_t set_trail_size;
+  std::int32_t chain_trail_size;
   crystal_set step_decided;
   crystal_set dead_ends;
 };
+
+// Empties the trails: the walk never backs up past where it now stands.
+void clear_trail(walk_constraints& walk);
 
 step_mark mark_step(const walk_constraints& walk);
 
