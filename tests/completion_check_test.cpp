@@ -226,6 +226,76 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   EXPECT_GT(ruled_out_together, 100);
 }
 
+// Made-up alternating cycles for the searches over them: the crystals lie
+// in chains of steps already taken, of one to `longest_chain` crystals (most
+// of one), and the last crystal of each chain but `left_out` of them steps
+// in a cycle of two to `largest_cycle` chains, each way round into the first
+// crystal of another chain. None when fewer than two chains are in cycles.
+struct made_up_cycles {
+  chains taken;
+  alternating_cycles cycles;
+  std::vector<std::int32_t> lasts;  // of the chains in cycles
+  std::int32_t chain_count = 0;     // in cycles
+  std::int32_t even = 0;            // cycles with an even number of steps
+};
+
+made_up_cycles make_up_cycles(puzzle_random& random, std::int32_t crystal_count,
+                              std::int32_t longest_chain, std::int32_t left_out,
+                              std::int32_t largest_cycle) {
+  made_up_cycles made_up;
+  std::vector<std::int32_t> shuffled(static_cast<std::size_t>(crystal_count));
+  for (std::int32_t index = 0; index < crystal_count; ++index) {
+    shuffled[static_cast<std::size_t>(index)] = index + 1;
+  }
+  for (std::int32_t index = crystal_count - 1; index > 0; --index) {
+    std::swap(shuffled[static_cast<std::size_t>(index)],
+              shuffled[static_cast<std::size_t>(random.between(0, index))]);
+  }
+  made_up.taken.end = each_crystal_alone;
+  std::vector<std::int32_t> firsts;
+  std::vector<std::int32_t> lasts;
+  for (std::int32_t at = 0; at < crystal_count;) {
+    const std::int32_t length = std::min(
+        crystal_count - at, random.between(0, 2) == 0 ? random.between(2, longest_chain) : 1);
+    const std::int32_t first = shuffled[static_cast<std::size_t>(at)];
+    const std::int32_t last = shuffled[static_cast<std::size_t>(at + length - 1)];
+    made_up.taken.end[first] = static_cast<std::uint8_t>(last);
+    made_up.taken.end[last] = static_cast<std::uint8_t>(first);
+    firsts.push_back(first);
+    lasts.push_back(last);
+    at += length;
+  }
+  for (std::size_t index = firsts.size() - 1; index > 0; --index) {
+    std::swap(
+        firsts[index],
+        firsts[static_cast<std::size_t>(random.between(0, static_cast<std::int32_t>(index)))]);
+  }
+  const std::int32_t in_cycles = static_cast<std::int32_t>(lasts.size()) - left_out;
+  if (in_cycles < 2) {
+    return made_up;
+  }
+  made_up.chain_count = in_cycles;
+  made_up.taken.steps_left = in_cycles;
+  for (std::int32_t at = 0; at < in_cycles;) {
+    std::int32_t size = std::min(in_cycles - at, random.between(2, largest_cycle));
+    if (in_cycles - at - size == 1) {
+      ++size;  // no chain left over alone
+    }
+    alternating_cycles& cycles = made_up.cycles;
+    for (std::int32_t member = 0; member < size; ++member) {
+      const std::int32_t source = lasts[static_cast<std::size_t>(at + member)];
+      cycles.members[cycles.count] |= bit_of(source);
+      cycles.one_way[source] = firsts[static_cast<std::size_t>(at + member)];
+      cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
+      made_up.lasts.push_back(source);
+    }
+    made_up.even += size % 2 == 0 ? 1 : 0;
+    ++cycles.count;
+    at += size;
+  }
+  return made_up;
+}
+
 // The search over alternating cycles against every way of taking them, on
 // made-up cycles: the crystals lie in chains of steps already taken, each
 // chain's last crystal steps in one cycle and its first is entered from
@@ -238,59 +308,15 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   int with_three_even = 0;
   for (std::uint64_t seed = 1; seed <= 60000; ++seed) {
     puzzle_random random(seed * 7001);
-    const std::int32_t crystal_count = random.between(4, 24);
-    // The crystals in a random order, cut into chains of one to three, most
-    // of one.
-    std::vector<std::int32_t> shuffled(static_cast<std::size_t>(crystal_count));
-    for (std::int32_t index = 0; index < crystal_count; ++index) {
-      shuffled[static_cast<std::size_t>(index)] = index + 1;
-    }
-    for (std::int32_t index = crystal_count - 1; index > 0; --index) {
-      std::swap(shuffled[static_cast<std::size_t>(index)],
-                shuffled[static_cast<std::size_t>(random.between(0, index))]);
-    }
-    chains taken;
-    taken.end = each_crystal_alone;
-    std::vector<std::int32_t> firsts;
-    std::vector<std::int32_t> lasts;
-    for (std::int32_t at = 0; at < crystal_count;) {
-      const std::int32_t length =
-          std::min(crystal_count - at, random.between(0, 2) == 0 ? random.between(2, 3) : 1);
-      const std::int32_t first = shuffled[static_cast<std::size_t>(at)];
-      const std::int32_t last = shuffled[static_cast<std::size_t>(at + length - 1)];
-      taken.end[first] = static_cast<std::uint8_t>(last);
-      taken.end[last] = static_cast<std::uint8_t>(first);
-      firsts.push_back(first);
-      lasts.push_back(last);
-      at += length;
-    }
-    const auto chain_count = static_cast<std::int32_t>(lasts.size());
-    if (chain_count < 2) {
+    made_up_cycles made_up = make_up_cycles(random, random.between(4, 24), 3, 0, 6);
+    if (made_up.cycles.count == 0) {
       continue;
     }
-    taken.steps_left = chain_count;
-    // Cycle sizes of two to six; the firsts in another order.
-    for (std::int32_t index = chain_count - 1; index > 0; --index) {
-      std::swap(firsts[static_cast<std::size_t>(index)],
-                firsts[static_cast<std::size_t>(random.between(0, index))]);
-    }
-    alternating_cycles cycles;
-    std::int32_t even = 0;
-    for (std::int32_t at = 0; at < chain_count;) {
-      std::int32_t size = std::min(chain_count - at, random.between(2, 6));
-      if (chain_count - at - size == 1) {
-        ++size;  // no chain left over alone
-      }
-      for (std::int32_t member = 0; member < size; ++member) {
-        const std::int32_t source = lasts[static_cast<std::size_t>(at + member)];
-        cycles.members[cycles.count] |= bit_of(source);
-        cycles.one_way[source] = firsts[static_cast<std::size_t>(at + member)];
-        cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
-      }
-      even += size % 2 == 0 ? 1 : 0;
-      ++cycles.count;
-      at += size;
-    }
+    const chains& taken = made_up.taken;
+    const alternating_cycles& cycles = made_up.cycles;
+    const std::vector<std::int32_t>& lasts = made_up.lasts;
+    const std::int32_t chain_count = made_up.chain_count;
+    const std::int32_t even = made_up.even;
     with_three_even += even >= 3 ? 1 : 0;
     // Whether taking each cycle the way `way_of` says makes one loop through
     // every chain.
@@ -342,47 +368,9 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   for (std::uint64_t seed = 1; seed <= 80000; ++seed) {
     puzzle_random random(seed * 9011);
     const std::int32_t crystal_count = random.between(4, 24);
-    chains taken;
-    taken.end = each_crystal_alone;
-    std::vector<std::int32_t> firsts;
-    std::vector<std::int32_t> lasts;
-    for (std::int32_t at = 1; at <= crystal_count;) {
-      const std::int32_t length =
-          std::min(crystal_count - at + 1, random.between(0, 2) == 0 ? 2 : 1);
-      taken.end[at] = static_cast<std::uint8_t>(at + length - 1);
-      taken.end[at + length - 1] = static_cast<std::uint8_t>(at);
-      firsts.push_back(at);
-      lasts.push_back(at + length - 1);
-      at += length;
-    }
-    // The cycles step from some chains' lasts into other chains' firsts.
-    for (std::size_t index = lasts.size() - 1; index > 0; --index) {
-      std::swap(
-          lasts[index],
-          lasts[static_cast<std::size_t>(random.between(0, static_cast<std::int32_t>(index)))]);
-      std::swap(
-          firsts[index],
-          firsts[static_cast<std::size_t>(random.between(0, static_cast<std::int32_t>(index)))]);
-    }
-    const std::int32_t in_cycles = static_cast<std::int32_t>(lasts.size()) - random.between(0, 2);
-    if (in_cycles < 4) {
-      continue;
-    }
-    alternating_cycles cycles;
-    for (std::int32_t at = 0; at < in_cycles;) {
-      std::int32_t size = std::min(in_cycles - at, random.between(2, 5));
-      if (in_cycles - at - size == 1) {
-        ++size;
-      }
-      for (std::int32_t member = 0; member < size; ++member) {
-        const std::int32_t source = lasts[static_cast<std::size_t>(at + member)];
-        cycles.members[cycles.count] |= bit_of(source);
-        cycles.one_way[source] = firsts[static_cast<std::size_t>(at + member)];
-        cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
-      }
-      ++cycles.count;
-      at += size;
-    }
+    made_up_cycles made_up = make_up_cycles(random, crystal_count, 2, random.between(0, 2), 5);
+    const chains& taken = made_up.taken;
+    const alternating_cycles& cycles = made_up.cycles;
     // Settled already: each cycle alone fits both ways (settle_closed_cycles).
     bool settled = cycles.count >= 2;
     for (std::int32_t index = 0; index < cycles.count && settled; ++index) {
