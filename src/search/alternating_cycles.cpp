@@ -104,16 +104,19 @@ bool cycle_search::complete(chains taken, crystal_set open) {
       widest = cycle_bit;
     }
   }
-  const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
-  if (even == 0) {
-    if (!one_way_parity_right) {
-      return false;
+  // With two even cycles or more, parity settles nothing yet.
+  if (!holds_several(even)) {
+    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+    if (even == 0) {
+      if (!one_way_parity_right) {
+        return false;
+      }
+    } else {
+      // The one even cycle left must keep the parity right.
+      const std::int32_t index = std::countr_zero(even);
+      taken_one_way[index] = one_way_parity_right;
+      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
     }
-  } else if (!holds_several(even)) {
-    // The one even cycle left must keep the parity right.
-    const std::int32_t index = std::countr_zero(even);
-    taken_one_way[index] = one_way_parity_right;
-    return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
   }
   if (std::popcount(even) >= 3) {
     cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next

@@ -101,9 +101,7 @@ struct start_assumptions {
   std::int32_t lost_count = 0;
   std::array<taken_step, table_cells> taken{};
   std::int32_t taken_count = 0;
-  // Set by a contradiction: what it assumed.
-  bool contradicted = false;
-  crystal_set contradiction_assumed = 0;
+  crystal_set contradiction_assumed = 0;  // what a contradiction assumed
 
   [[nodiscard]] crystal_set for_way_in(std::int32_t target) const {
     return ways_in_assumed[target] | bit_of(target);
@@ -135,7 +133,6 @@ struct start_assumptions {
                             assumed};
   }
   void contradiction(crystal_set assumed) {
-    contradicted = true;
     contradiction_assumed = assumed;
   }
 };

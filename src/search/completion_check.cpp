@@ -183,7 +183,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
 // The choices before the last crystal is known, from what the walk already
 // forced: its constraints hold for every complete walk from its state, so
 // the check's forcing goes on from them instead of from the bare steps. The
-// walk does not drop steps that would close a loop; those are dropped here.
+// walk has already dropped every step that would close one of its chains.
 bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, crystal_set unentered,
                          step_choices& choices) {
   const crystal_set stepping = unentered | bit_of(current);
@@ -210,10 +210,6 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
     if (!holds_several(walk.ways_in_of(target))) {
       choices.ways_in_changed |= bit_of(target);
     }
-  }
-  // A crystal still to step ends its chain.
-  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
-    choices.drop_loop_step(lowest_crystal(rest));
   }
   return choices.force();
 }

@@ -54,10 +54,6 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
-// The same question for a walk under way, going on from what its own forcing
-// has worked out (`walk`, for the current crystal and `unentered`): those
-// constraints hold for every complete walk from here, so the check need not
-// work them out again from the bare steps.
 // What a question may use besides the walk's state.
 struct question_aids {
   // Closed alternating cycles settled before the last crystals are tried
@@ -67,6 +63,10 @@ struct question_aids {
   refuted_cycle_sets* refuted = nullptr;
 };
 
+// The same question for a walk under way, going on from what its own forcing
+// has worked out (`walk`, for the current crystal and `unentered`): those
+// constraints hold for every complete walk from here, so the check need not
+// work them out again from the bare steps.
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   const walk_constraints& walk, completion_work& work,
                   crystal_table* witness_next = nullptr, const question_aids& aids = {});

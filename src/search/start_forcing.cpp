@@ -83,6 +83,11 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     choices.ways_in[crystal] = graph.predecessors[crystal];
   }
   choices.ways_in[start] = 0;
+  choices.stepping = all;
+  choices.still_to_step = all;
+  choices.still_to_enter = unentered;
+  choices.taken.end = each_crystal_alone;
+  choices.taken.steps_left = table_cells;
   // Every step dropped or taken with the start open that did not assume this
   // start.
   const start_assumptions& forced = shared.forced;
@@ -93,11 +98,6 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       choices.ways_in[lost.target] &= ~bit_of(lost.source);
     }
   }
-  choices.stepping = all;
-  choices.still_to_step = all;
-  choices.still_to_enter = unentered;
-  choices.taken.end = each_crystal_alone;
-  choices.taken.steps_left = table_cells;
   for (std::int32_t index = 0; index < forced.taken_count; ++index) {
     const start_assumptions::taken_step& step = forced.taken[index];
     if ((step.assumed & start_bit) != 0) {
@@ -138,8 +138,8 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   if (!choices.force() || choices.steps[start] == 0) {
     return false;
   }
-  // Closed cycles are looked at while they keep ruling starts out: every
-  // start at first, then only while at least one look in four pays.
+  // Closed cycles are looked at while they keep ruling starts out: the first
+  // few looks, then only while at least one look in four pays.
   if (shared.looks_at_cycles &&
       (shared.cycle_looks < closed_cycle_trial_looks ||
        shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles)) {
