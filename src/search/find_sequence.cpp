@@ -39,8 +39,12 @@ constexpr int remembered_from_unentered = 10;
 // for each last crystal it tried and 3 for each cycle choice.
 struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
-  // down to none, and a walk that settles its state restores it.
+  // down to none, and a walk that settles its state restores it. Until some
+  // walk of this search has settled a state, a walk that runs out quarters
+  // it: on a ring where plain walks keep running out, the walks of 128, 64,
+  // 32, ... prefixes would all be lost before every state is asked.
   std::uint64_t walk_first = 0;
+  bool a_walk_settled = false;
   std::uint64_t recent_walk_cost = 0;
   std::uint64_t recent_question_cost = 0;
   // Every few states a plain walk is tried anyway, so that its cost is known.
@@ -204,11 +208,12 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       choice.recent_walk_cost = averaged(choice.recent_walk_cost, cost);
     }
     if (result != walk_result::out_of_budget) {
+      choice.a_walk_settled = choice.a_walk_settled || allowance > 0;
       choice.walk_first = run.options.check_after_nodes;
       return result == walk_result::found;
     }
     if (allowance > 0) {
-      choice.walk_first /= 2;
+      choice.walk_first /= choice.a_walk_settled ? 2 : 4;
     }
     const completion_work before = state.completion;
     // With the walk's own forcing on, the check goes on from what it forced.
