@@ -68,13 +68,18 @@ struct part_finder {
 };
 
 // The crystals that `from` reaches through `links` without leaving `within`.
+// Level by level: the links of one level's crystals are read independently
+// of each other, rather than each waiting for the one before.
 crystal_set closure(const std::array<crystal_set, table_cells>& links, std::int32_t from,
                     crystal_set within) {
   crystal_set reached = bit_of(from);
   for (crystal_set frontier = reached; frontier != 0;) {
-    const crystal_set found = links[lowest_crystal(frontier)] & within & ~reached;
-    frontier = (frontier & (frontier - 1)) | found;
-    reached |= found;
+    crystal_set found = 0;
+    for (; frontier != 0; frontier &= frontier - 1) {
+      found |= links[lowest_crystal(frontier)];
+    }
+    frontier = found & within & ~reached;
+    reached |= frontier;
   }
   return reached;
 }
