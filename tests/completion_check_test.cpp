@@ -416,6 +416,77 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   EXPECT_GT(refuted, 2000);
 }
 
+// The crystals of `within` that `from` reaches, one step at a time.
+crystal_set reached_one_by_one(const step_graph& graph, std::int32_t from, crystal_set within) {
+  crystal_set reached = 0;
+  std::vector<std::int32_t> to_visit{from};
+  while (!to_visit.empty()) {
+    const std::int32_t crystal = to_visit.back();
+    to_visit.pop_back();
+    for (std::int32_t target = 1; target <= graph.crystal_count; ++target) {
+      if ((graph.successors[crystal] & within & ~reached & bit_of(target)) != 0) {
+        reached |= bit_of(target);
+        to_visit.push_back(target);
+      }
+    }
+  }
+  return reached;
+}
+
+// The parts form one chain exactly when the current crystal reaches every
+// crystal left and the crystals' reaches nest one in another; the walk ends
+// in the part with the smallest reach.
+TEST(walk_structure, parts_agree_with_the_reach_of_every_crystal) {
+  int chains = 0;
+  int not_chains = 0;
+  for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+    puzzle_random random(seed * 104729);
+    const std::int32_t count = random.between(2, 16);
+    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+    step_graph graph;
+    build_step_graph(ring, graph);
+    const std::int32_t current = random.between(1, count);
+    crystal_set unentered = first_crystals(count) & ~bit_of(current);
+    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+      if (random.between(0, 4) == 0) {
+        unentered &= ~(rest & -rest);
+      }
+    }
+    if (unentered == 0) {
+      continue;
+    }
+    bool expected = (reached_one_by_one(graph, current, unentered) & unentered) == unentered;
+    crystal_set smallest_reach = unentered;
+    std::vector<crystal_set> reaches;
+    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+      const std::int32_t crystal = lowest_crystal(rest);
+      const crystal_set reach = reached_one_by_one(graph, crystal, unentered) | bit_of(crystal);
+      for (const crystal_set other : reaches) {
+        expected = expected && ((reach & other) == reach || (reach & other) == other);
+      }
+      reaches.push_back(reach);
+      smallest_reach &= reach;
+    }
+    crystal_set expected_last = 0;
+    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+      const std::int32_t crystal = lowest_crystal(rest);
+      if ((reached_one_by_one(graph, crystal, unentered) | bit_of(crystal)) == smallest_reach) {
+        expected_last |= bit_of(crystal);
+      }
+    }
+    crystal_set last_part = 0;
+    ASSERT_EQ(parts_form_chain(graph, current, unentered, last_part), expected)
+        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
+    if (expected) {
+      ASSERT_EQ(last_part, expected_last)
+          << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
+    }
+    (expected ? chains : not_chains) += 1;
+  }
+  EXPECT_GT(chains, 2000);
+  EXPECT_GT(not_chains, 2000);
+}
+
 TEST(walk_structure, finds_the_starts_of_the_first_part) {
   struct row {
     std::vector<std::int32_t> values;
