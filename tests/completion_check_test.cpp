@@ -64,6 +64,46 @@ crystal_ring ring_of_kind(puzzle_random& random, std::int32_t count, std::int32_
   }
 }
 
+// A ring of one of those kinds and a state on it: a start, a state part way
+// through a random walk, or a current crystal with a random set of others
+// still to enter.
+struct ring_state {
+  crystal_ring ring;
+  step_graph graph;
+  std::int32_t current = 0;
+  crystal_set unentered = 0;
+};
+
+ring_state random_ring_state(std::uint64_t seed, std::uint64_t spread, std::int32_t most_crystals) {
+  puzzle_random random(seed * spread);
+  ring_state state;
+  const std::int32_t count = random.between(2, most_crystals);
+  state.ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+  build_step_graph(state.ring, state.graph);
+  std::int32_t current = random.between(1, count);
+  crystal_set unentered = first_crystals(count) & ~bit_of(current);
+  const std::int32_t state_kind = random.between(0, 2);
+  for (std::int32_t steps = random.between(1, count); state_kind == 1 && steps > 0; --steps) {
+    const std::int32_t target = next_position(current, random.between(0, 1) * 2 - 1,
+                                              state.ring.crystal_values[current], count);
+    if ((unentered & bit_of(target)) == 0) {
+      break;
+    }
+    current = target;
+    unentered &= ~bit_of(target);
+  }
+  if (state_kind == 2) {
+    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+      if (random.between(0, 3) == 0) {
+        unentered &= ~(rest & -rest);
+      }
+    }
+  }
+  state.current = current;
+  state.unentered = unentered;
+  return state;
+}
+
 TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   completion_work work;
   // Sets of cycles refuted in one state are remembered for every later one,
@@ -73,32 +113,12 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   int without_walk = 0;
   int ruled_out_by_forcing_alone = 0;
   for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
-    puzzle_random random(seed * 7717);
-    const std::int32_t count = random.between(2, 13);
-    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
-    step_graph graph;
-    build_step_graph(ring, graph);
-    // A start, a state part way through a random walk, or a current crystal
-    // with a random set of others still to enter.
-    std::int32_t current = random.between(1, count);
-    crystal_set unentered = first_crystals(count) & ~bit_of(current);
-    const std::int32_t state_kind = random.between(0, 2);
-    for (std::int32_t steps = random.between(1, count); state_kind == 1 && steps > 0; --steps) {
-      const std::int32_t target =
-          next_position(current, random.between(0, 1) * 2 - 1, ring.crystal_values[current], count);
-      if ((unentered & bit_of(target)) == 0) {
-        break;
-      }
-      current = target;
-      unentered &= ~bit_of(target);
-    }
-    if (state_kind == 2) {
-      for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-        if (random.between(0, 3) == 0) {
-          unentered &= ~(rest & -rest);
-        }
-      }
-    }
+    const ring_state state = random_ring_state(seed, 7717, 13);
+    const crystal_ring& ring = state.ring;
+    const step_graph& graph = state.graph;
+    const std::int32_t count = ring.crystal_count;
+    const std::int32_t current = state.current;
+    const crystal_set unentered = state.unentered;
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
     // Forcing alone never rules out a state that can be completed.
@@ -440,18 +460,11 @@ TEST(walk_structure, parts_agree_with_the_reach_of_every_crystal) {
   int chains = 0;
   int not_chains = 0;
   for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
-    puzzle_random random(seed * 104729);
-    const std::int32_t count = random.between(2, 16);
-    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
-    step_graph graph;
-    build_step_graph(ring, graph);
-    const std::int32_t current = random.between(1, count);
-    crystal_set unentered = first_crystals(count) & ~bit_of(current);
-    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
-      if (random.between(0, 4) == 0) {
-        unentered &= ~(rest & -rest);
-      }
-    }
+    const ring_state state = random_ring_state(seed, 104729, 16);
+    const crystal_ring& ring = state.ring;
+    const step_graph& graph = state.graph;
+    const std::int32_t current = state.current;
+    const crystal_set unentered = state.unentered;
     if (unentered == 0) {
       continue;
     }
