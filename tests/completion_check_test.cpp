@@ -113,12 +113,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   int without_walk = 0;
   int ruled_out_by_forcing_alone = 0;
   for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
-    const ring_state state = random_ring_state(seed, 7717, 13);
-    const crystal_ring& ring = state.ring;
-    const step_graph& graph = state.graph;
+    const auto [ring, graph, current, unentered] = random_ring_state(seed, 7717, 13);
     const std::int32_t count = ring.crystal_count;
-    const std::int32_t current = state.current;
-    const crystal_set unentered = state.unentered;
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
     // Forcing alone never rules out a state that can be completed.
@@ -460,11 +456,7 @@ TEST(walk_structure, parts_agree_with_the_reach_of_every_crystal) {
   int chains = 0;
   int not_chains = 0;
   for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
-    const ring_state state = random_ring_state(seed, 104729, 16);
-    const crystal_ring& ring = state.ring;
-    const step_graph& graph = state.graph;
-    const std::int32_t current = state.current;
-    const crystal_set unentered = state.unentered;
+    const auto [ring, graph, current, unentered] = random_ring_state(seed, 104729, 16);
     if (unentered == 0) {
       continue;
     }
