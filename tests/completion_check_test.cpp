@@ -64,9 +64,23 @@ crystal_ring ring_of_kind(puzzle_random& random, std::int32_t count, std::int32_
   }
 }
 
-// A ring of one of those kinds and a state on it: a start, a state part way
-// through a random walk, or a current crystal with a random set of others
-// still to enter.
+// A ring of one of those kinds, the kind picked by the seed, with its steps.
+struct ring_with_steps {
+  crystal_ring ring;
+  step_graph graph;
+};
+
+ring_with_steps random_ring(puzzle_random& random, std::uint64_t seed, std::int32_t fewest_crystals,
+                            std::int32_t most_crystals) {
+  ring_with_steps made;
+  const std::int32_t count = random.between(fewest_crystals, most_crystals);
+  made.ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
+  build_step_graph(made.ring, made.graph);
+  return made;
+}
+
+// A ring and a state on it: a start, a state part way through a random walk,
+// or a current crystal with a random set of others still to enter.
 struct ring_state {
   crystal_ring ring;
   step_graph graph;
@@ -76,16 +90,15 @@ struct ring_state {
 
 ring_state random_ring_state(std::uint64_t seed, std::uint64_t spread, std::int32_t most_crystals) {
   puzzle_random random(seed * spread);
-  ring_state state;
-  const std::int32_t count = random.between(2, most_crystals);
-  state.ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
-  build_step_graph(state.ring, state.graph);
+  const auto [ring, graph] = random_ring(random, seed, 2, most_crystals);
+  ring_state state{ring, graph};
+  const std::int32_t count = ring.crystal_count;
   std::int32_t current = random.between(1, count);
   crystal_set unentered = first_crystals(count) & ~bit_of(current);
   const std::int32_t state_kind = random.between(0, 2);
   for (std::int32_t steps = random.between(1, count); state_kind == 1 && steps > 0; --steps) {
-    const std::int32_t target = next_position(current, random.between(0, 1) * 2 - 1,
-                                              state.ring.crystal_values[current], count);
+    const std::int32_t target =
+        next_position(current, random.between(0, 1) * 2 - 1, ring.crystal_values[current], count);
     if ((unentered & bit_of(target)) == 0) {
       break;
     }
@@ -173,10 +186,8 @@ TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_wa
   int starts_without_walk = 0;
   for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
     puzzle_random random(seed * 104729);
-    const std::int32_t count = random.between(2, 12);
-    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
-    step_graph graph;
-    build_step_graph(ring, graph);
+    const auto [ring, graph] = random_ring(random, seed, 2, 12);
+    const std::int32_t count = ring.crystal_count;
     shared_start_forcing shared;
     for (std::int32_t start = 1; start <= count; ++start) {
       const crystal_set unentered = first_crystals(count) & ~bit_of(start);
@@ -206,10 +217,8 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   refuted_cycle_sets refuted;
   for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
     puzzle_random random(seed * 7919);
-    const std::int32_t count = random.between(4, 14);
-    const crystal_ring ring = ring_of_kind(random, count, static_cast<std::int32_t>(seed % 5));
-    step_graph graph;
-    build_step_graph(ring, graph);
+    const auto [ring, graph] = random_ring(random, seed, 4, 14);
+    const std::int32_t count = ring.crystal_count;
     const std::int32_t current = random.between(1, count);
     const crystal_set unentered = first_crystals(count) & ~bit_of(current);
     step_choices choices;
