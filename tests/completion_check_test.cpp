@@ -37,6 +37,23 @@ bool some_walk_completes(const crystal_ring& ring, std::int32_t current, crystal
   return false;
 }
 
+// The crystals on which some walk from `current` through every crystal of
+// `unentered` ends: every order of steps tried.
+crystal_set walk_ends(const crystal_ring& ring, std::int32_t current, crystal_set unentered) {
+  if (unentered == 0) {
+    return bit_of(current);
+  }
+  crystal_set ends = 0;
+  for (const std::int32_t direction : {-1, +1}) {
+    const std::int32_t target =
+        next_position(current, direction, ring.crystal_values[current], ring.crystal_count);
+    if ((unentered & bit_of(target)) != 0) {
+      ends |= walk_ends(ring, target, unentered & ~bit_of(target));
+    }
+  }
+  return ends;
+}
+
 // Rings of the kinds that the checks are there for: random values, a planted
 // walk, a repeated block, a planted walk spoiled, and rings that fall apart
 // into pieces (every value a multiple of a divisor of the count).
@@ -177,6 +194,65 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Forcing alone must settle most states that cannot be completed: it is
   // what start crystals are checked with.
   EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;
+}
+
+// A walk that went through a state whose question ruled out some last
+// crystals asks its later questions about the others alone: the check must
+// answer for exactly those, and on a yes keep only crystals that no walk
+// it ruled out ends on.
+TEST(completion_check,
+     answers_for_the_last_crystals_left_and_rules_out_only_those_no_walk_ends_on) {
+  completion_work work;
+  refuted_cycle_sets refuted;
+  int narrowed_yes = 0;
+  int narrowed_no = 0;
+  for (std::uint64_t seed = 1; seed <= 50000; ++seed) {
+    const auto [ring, graph, current, unentered] = random_ring_state(seed, 6563, 13);
+    if (unentered == 0) {
+      continue;
+    }
+    const crystal_set ends = walk_ends(ring, current, unentered);
+    puzzle_random random(seed);
+    crystal_set may_end = 0;
+    for (crystal_set rest = unentered; rest != 0; rest &= rest - 1) {
+      if (random.between(0, 2) != 0) {
+        may_end |= rest & -rest;
+      }
+    }
+    const crystal_set asked_for = may_end;
+    const bool expected = (ends & asked_for) != 0;
+    walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
+    if (!constrain_start(graph, current, unentered, walk)) {
+      ASSERT_EQ(ends, 0U) << puzzle_text(ring) << " from " << current;
+      continue;
+    }
+    crystal_table witness_next{};
+    ASSERT_EQ(can_complete(graph, current, unentered, walk, work, &witness_next,
+                           {true, &refuted, &may_end}),
+              expected)
+        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
+        << " unentered, ending in " << asked_for;
+    (expected ? narrowed_yes : narrowed_no) += (ends & ~asked_for) != 0 ? 1 : 0;
+    if (!expected) {
+      continue;
+    }
+    // Only crystals asked for are kept, every end asked for that is left
+    // out has no walk, and the walk found ends on one that is kept.
+    ASSERT_EQ(may_end & ~asked_for, 0U) << puzzle_text(ring) << " from " << current;
+    ASSERT_EQ(ends & asked_for & ~may_end, 0U) << puzzle_text(ring) << " from " << current;
+    std::int32_t crystal = current;
+    for (crystal_set left = unentered; left != 0; left &= ~bit_of(crystal)) {
+      const std::int32_t next = witness_next[crystal];
+      ASSERT_TRUE(next >= 1 && next <= ring.crystal_count && (left & bit_of(next)) != 0 &&
+                  (graph.successors[crystal] & bit_of(next)) != 0)
+          << puzzle_text(ring) << " from " << current << ": " << crystal << " to " << next;
+      crystal = next;
+    }
+    ASSERT_NE(may_end & bit_of(crystal), 0U) << puzzle_text(ring) << " from " << current;
+  }
+  // Both answers must have come often where a walk ends outside the crystals asked for.
+  EXPECT_GT(narrowed_yes, 1000);
+  EXPECT_GT(narrowed_no, 1000);
 }
 
 TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_walk) {

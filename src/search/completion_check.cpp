@@ -217,7 +217,7 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
 // The question once the choices for any last crystal are known.
 bool complete_from(std::int32_t current, const step_choices& any_last,
                    const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next, refuted_cycle_sets* refuted);
+                   completion_work& work, crystal_table* witness_next, const question_aids& aids);
 
 }  // namespace
 
@@ -242,7 +242,7 @@ bool ask(const step_graph& graph, std::int32_t current, crystal_set unentered,
       (aids.closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
     return false;
   }
-  return complete_from(current, any_last, open_cycles, last_part, work, witness_next, aids.refuted);
+  return complete_from(current, any_last, open_cycles, last_part, work, witness_next, aids);
 }
 
 }  // namespace
@@ -266,10 +266,13 @@ namespace {
 
 bool complete_from(std::int32_t current, const step_choices& any_last,
                    const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next,
-                   refuted_cycle_sets* refuted) {
+                   completion_work& work, crystal_table* witness_next, const question_aids& aids) {
+  refuted_cycle_sets* const refuted = aids.refuted;
   // The last crystal takes no step: it cannot be one whose step is forced.
   crystal_set possible_last = last_part;
+  if (aids.may_end != nullptr) {
+    possible_last &= *aids.may_end;
+  }
   crystal_set single_step = 0;
   for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {
     const std::int32_t crystal = lowest_crystal(rest);
@@ -302,12 +305,15 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
                                    single_steps_taken.no_step_left;
   for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
     const std::int32_t last = lowest_crystal(rest);
-    if ((on_their_own & bit_of(last)) != 0) {
-      if (complete_with_last(any_last, current, last, single_step, work, witness_next, refuted)) {
-        return true;
+    const bool completes =
+        (on_their_own & bit_of(last)) != 0
+            ? complete_with_last(any_last, current, last, single_step, work, witness_next, refuted)
+            : single_steps_fit && complete_with_last(single_steps_taken, current, last, 0, work,
+                                                     witness_next, refuted);
+    if (completes) {
+      if (aids.may_end != nullptr) {
+        *aids.may_end = rest;  // those before `last` were ruled out
       }
-    } else if (single_steps_fit && complete_with_last(single_steps_taken, current, last, 0, work,
-                                                      witness_next, refuted)) {
       return true;
     }
   }

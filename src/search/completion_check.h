@@ -61,6 +61,12 @@ struct question_aids {
   bool closed_cycles = true;
   // Sets of alternating cycles refuted by earlier questions, to skip.
   refuted_cycle_sets* refuted = nullptr;
+  // The crystals that may still end a walk from here, when an earlier
+  // question about a state this walk went through has ruled others out: a
+  // complete walk from here, with the steps since that state before it, is
+  // one from that state with the same last crystal. On a yes, it is set to
+  // the crystals this question has not ruled out.
+  crystal_set* may_end = nullptr;
 };
 
 // The same question for a walk under way, going on from what its own forcing

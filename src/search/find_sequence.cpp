@@ -187,9 +187,12 @@ walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t c
 // (unless the check's last walk goes through it, which makes it completable),
 // and when it cannot be completed the forward child can, unasked. Knowing a
 // state completable only saves questions: its children are still tried in
-// order, so the walk found is the same.
+// order, so the walk found is the same. `may_end` holds the crystals the
+// last yes left as possible last crystals: no walk from a later state of
+// this walk ends on another, as it would be one from that state too.
 bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
-                 crystal_set unentered, std::int32_t step, bool completable, bool on_witness) {
+                 crystal_set unentered, std::int32_t step, bool completable, bool on_witness,
+                 crystal_set may_end) {
   if (unentered == 0) {
     return true;
   }
@@ -220,7 +223,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     const bool completes =
         uses(run, cut_forced_steps)
             ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
-                           {uses(run, cut_closed_cycles), &state.refuted_cycles})
+                           {uses(run, cut_closed_cycles), &state.refuted_cycles, &may_end})
             : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
@@ -238,7 +241,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       [&](std::int32_t direction, std::int32_t target, walk_constraints& next) {
         const bool witness_goes_there = on_witness && run.witness_next[current] == target;
         return extend_walk(run, next, target, unentered & ~bit_of(target), step + 1,
-                           direction > 0 || witness_goes_there, witness_goes_there);
+                           direction > 0 || witness_goes_there, witness_goes_there, may_end);
       });
 }
 
@@ -299,7 +302,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
-      if (extend_walk(run, walk, start, unentered, 1, false, false)) {
+      if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
         return true;
       }
     } else {
