@@ -53,24 +53,86 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
   return true;
 }
 
-// Whether the cycles from `place` on in `order` can each be taken some way
-// round without closing a loop; true too when `nodes_left` runs out.
-bool fits_in_order(const alternating_cycles& cycles, const cycle_order& order, std::int32_t place,
-                   const chains& taken, std::int32_t& nodes_left, std::uint64_t& nodes) {
-  if (place == cycles.count || nodes_left <= 0) {
+// The search over the ways of the closed cycles, in `order`. A way that
+// closes a loop is refuted by the cycles whose steps the loop goes through,
+// each taken the way it is: whatever is chosen for the others, that loop
+// closes again. So when neither way of a cycle fits, the cycles that
+// refuted them both, itself aside, are what the search must change; and when
+// a refutation of one way does not go through the cycle itself, the other
+// way meets it as well and is not tried. The search then goes straight back
+// to the latest cycle it can change.
+struct closed_cycle_search {
+  const alternating_cycles& cycles;
+  const cycle_order& order;
+  const chains& before;  // the chains of the steps taken before any cycle
+  std::int32_t nodes_left;
+  std::uint64_t& nodes;
+  std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
+  std::array<bool, table_cells> one_way{};           // for each cycle taken: its way
+
+  // The cycles whose steps the loop closed by the step from `from` into
+  // `into` goes through, `from`'s own among them: from `into` along the
+  // chains from before to their last crystal, which steps in a cycle taken
+  // already, or is `from`.
+  [[nodiscard]] crystal_set loop_cycles(std::int32_t from, std::int32_t into) const {
+    crystal_set on_loop = crystal_set{1} << (cycle_of[from] - 1);
+    std::int32_t crystal = into;
+    for (std::int32_t guard = 0; guard < table_cells; ++guard) {
+      const std::int32_t last = before.end[crystal];
+      if (last == from || cycle_of[last] == 0) {
+        break;
+      }
+      const std::int32_t index = cycle_of[last] - 1;
+      on_loop |= crystal_set{1} << index;
+      crystal = one_way[index] ? cycles.one_way[last] : cycles.other_way[last];
+    }
+    return on_loop;
+  }
+
+  // Takes cycle `index` the way `one_way[index]` says; when that closes a
+  // loop, `refuted_by` holds the cycles it goes through.
+  bool take(chains& taken, std::int32_t index, crystal_set& refuted_by) const {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      const std::int32_t target =
+          one_way[index] ? cycles.one_way[source] : cycles.other_way[source];
+      if (!taken.join(source, target)) {
+        refuted_by = loop_cycles(source, target);
+        return false;
+      }
+    }
     return true;
   }
-  --nodes_left;
-  ++nodes;
-  for (const bool one_way : {true, false}) {
-    chains next = taken;
-    if (cycle_fits(cycles, order[place], next, one_way) &&
-        fits_in_order(cycles, order, place + 1, next, nodes_left, nodes)) {
+
+  // Whether the cycles from `place` on can each be taken some way round
+  // without closing a loop; true too when the nodes run out. On a no,
+  // `refuted_by` holds the cycles before `place` that refute it.
+  bool fits(std::int32_t place, const chains& taken, crystal_set& refuted_by) {
+    if (place == cycles.count || nodes_left <= 0) {
       return true;
     }
+    --nodes_left;
+    ++nodes;
+    const std::int32_t index = order[place];
+    const crystal_set own = crystal_set{1} << index;
+    crystal_set both_refuted_by = 0;
+    for (const bool way : {true, false}) {
+      one_way[index] = way;
+      chains next = taken;
+      crystal_set way_refuted_by = 0;
+      if (take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by)) {
+        return true;
+      }
+      if ((way_refuted_by & own) == 0) {
+        refuted_by = way_refuted_by;  // the other way meets the same loop
+        return false;
+      }
+      both_refuted_by |= way_refuted_by & ~own;
+    }
+    refuted_by = both_refuted_by;
+    return false;
   }
-  return false;
-}
+};
 
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
@@ -158,9 +220,15 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
-  std::int32_t nodes_left = node_budget;
+  closed_cycle_search search{cycles, order, start, node_budget, nodes};
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
+      search.cycle_of[lowest_crystal(members)] = static_cast<std::uint8_t>(index + 1);
+    }
+  }
+  crystal_set refuted_by = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
-  if (!fits_in_order(cycles, order, 0, start, nodes_left, nodes)) {
+  if (!search.fits(0, start, refuted_by)) {
     if (refuted != nullptr) {
       refuted->insert(described);
     }

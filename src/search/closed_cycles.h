@@ -30,7 +30,8 @@ bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles
 // Whether the closed alternating cycles `cycles` can all be taken some
 // way round without closing a loop: each the way that fits what came before
 // it, then, when that fails, a search over their ways in order, of at most
-// `node_budget` nodes (counted in `nodes`). False only when no ways fit, so
+// `node_budget` nodes (counted in `nodes`), that goes back past every cycle
+// the loops it meets do not go through. False only when no ways fit, so
 // that no walk completes the state whatever its last crystal; true when some
 // do, or the search gave up.
 // The chains `taken` are those of the steps taken so far. Sets of cycles
