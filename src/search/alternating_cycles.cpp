@@ -9,6 +9,14 @@
 
 namespace crystal {
 
+// What the search in order keeps for every node: the order of the cycles,
+// the even ones, and for each crystal of an open cycle, that cycle's bit.
+struct cycle_search::in_order {
+  cycle_order order{};
+  crystal_set even = 0;
+  std::array<crystal_set, table_cells> cycle_bit{};
+};
+
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
@@ -119,9 +127,16 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     }
   }
   if (std::popcount(even) >= 3) {
-    cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-    const std::int32_t placed = order_cycles(cycles, taken, open, even, order);
-    return complete_in_order(taken, order, 0, placed, std::popcount(even));
+    in_order search;
+    order_cycles(cycles, taken, open, even, search.order);
+    search.even = even;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
+        search.cycle_bit[lowest_crystal(members)] = crystal_set{1} << index;
+      }
+    }
+    return complete_in_order(search, taken, 0, open, 0);
   }
   const std::int32_t index = std::countr_zero(widest);
   for (const bool one_way : {true, false}) {
@@ -134,36 +149,84 @@ bool cycle_search::complete(chains taken, crystal_set open) {
   return false;
 }
 
-bool cycle_search::complete_in_order(chains taken, const cycle_order& order, std::int32_t place,
-                                     std::int32_t placed, std::int32_t odd_from) {
+// A way round that has a step closing a loop with the chains alone. Each
+// cycle has two steps or more, so such a loop closes before the last step.
+bool cycle_search::closes_loop_at_once(const chains& taken, std::int32_t index,
+                                       bool one_way) const {
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (taken.end[one_way ? cycles.one_way[source] : cycles.other_way[source]] == source) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t index,
+                            crystal_set& changed) const {
+  const bool one_way = taken_one_way[index];
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    const std::int32_t target = one_way ? cycles.one_way[source] : cycles.other_way[source];
+    // The chain the step joins on ends where the chain from `target` ended.
+    changed |= search.cycle_bit[taken.end[target]];
+    if (!taken.join(source, target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
+                                     crystal_set open, crystal_set to_look_at) {
   ++nodes;
-  if (place == placed) {
+  // An open cycle with a way that closes a loop at once is taken the other
+  // way. Only a cycle whose crystal now ends a chain that a step just
+  // changed can have gained such a way, so only those are looked at.
+  while ((to_look_at &= open) != 0) {
+    const std::int32_t index = std::countr_zero(to_look_at);
+    to_look_at &= to_look_at - 1;
+    const bool one_closes = closes_loop_at_once(taken, index, true);
+    const bool other_closes = closes_loop_at_once(taken, index, false);
+    if (one_closes && other_closes) {
+      return false;
+    }
+    if (one_closes || other_closes) {
+      taken_one_way[index] = other_closes;
+      open &= ~(crystal_set{1} << index);
+      if (!take_way(search, taken, index, to_look_at)) {
+        return false;
+      }
+    }
+  }
+  if (open == 0) {
     return true;  // no loop closed early, so the last step closed the one loop
   }
-  if (place == odd_from - 1 || place == odd_from) {
-    crystal_set open = 0;
-    for (std::int32_t rest = place; rest < placed; ++rest) {
-      open |= crystal_set{1} << order[rest];
-    }
+  const crystal_set open_even = open & search.even;
+  if (!holds_several(open_even)) {
     const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
-    if (place == odd_from) {
+    if (open_even == 0) {
       if (!one_way_parity_right) {
         return false;  // only odd cycles are left, and none can mend the parity
       }
     } else {
       // The one even cycle left must keep the parity right.
-      const std::int32_t index = order[place];
-      taken_one_way[index] = one_way_parity_right;
-      return take_way(taken, index, one_way_parity_right) &&
-             complete_in_order(taken, order, place + 1, placed, odd_from);
+      taken_one_way[std::countr_zero(open_even)] = one_way_parity_right;
+      crystal_set changed = 0;
+      return take_way(search, taken, std::countr_zero(open_even), changed) &&
+             complete_in_order(search, taken, place, open & ~open_even, changed);
     }
   }
-  const std::int32_t index = order[place];
+  while ((open & (crystal_set{1} << search.order[place])) == 0) {
+    ++place;
+  }
+  const std::int32_t index = search.order[place];
   for (const bool one_way : {true, false}) {
     chains next = taken;
     taken_one_way[index] = one_way;
-    if (take_way(next, index, one_way) &&
-        complete_in_order(next, order, place + 1, placed, odd_from)) {
+    crystal_set changed = 0;
+    if (take_way(search, next, index, changed) &&
+        complete_in_order(search, next, place + 1, open & ~(crystal_set{1} << index), changed)) {
       return true;
     }
   }

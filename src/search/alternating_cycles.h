@@ -90,11 +90,19 @@ struct cycle_search {
 
  private:
   // With three or more even cycles open, parity settles nothing until the
-  // last of them: the cycles are taken in `order` (the even ones first,
-  // `odd_from` of them), with loops checked at each and parity once at most
-  // one even cycle is left.
-  [[nodiscard]] bool complete_in_order(chains taken, const cycle_order& order, std::int32_t place,
-                                       std::int32_t placed, std::int32_t odd_from);
+  // last of them: the cycles are taken in the order of `search` (the even
+  // ones first), with loops checked at each and parity once at most one even
+  // cycle is left. At each node, an open cycle that a step just made close a
+  // loop one way at once is taken the other way, with no copy of the chains.
+  struct in_order;
+  [[nodiscard]] bool complete_in_order(const in_order& search, chains taken, std::int32_t place,
+                                       crystal_set open, crystal_set to_look_at);
+  [[nodiscard]] bool closes_loop_at_once(const chains& taken, std::int32_t index,
+                                         bool one_way) const;
+  // Takes the way `taken_one_way` holds for cycle `index`, adding to
+  // `changed` the cycles of the crystals that end the chains it joins onto.
+  [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
+                              crystal_set& changed) const;
   [[nodiscard]] bool take_way(chains& taken, std::int32_t index, bool one_way) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
 };
