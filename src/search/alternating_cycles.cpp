@@ -72,6 +72,26 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
 }
 
 bool cycle_search::complete(chains taken, crystal_set open) {
+  crystal_set open_even = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t index = std::countr_zero(rest);
+    if (std::popcount(cycles.members[index]) % 2 == 0) {
+      open_even |= crystal_set{1} << index;
+    }
+  }
+  if (std::popcount(open_even) >= 3) {
+    in_order search;
+    order_cycles(cycles, taken, open, open_even, search.order);
+    search.even = open_even;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
+        search.cycle_bit[lowest_crystal(members)] = crystal_set{1} << index;
+      }
+    }
+    // Every cycle is looked at first for a way that closes a loop at once.
+    return complete_in_order(search, taken, 0, open, open);
+  }
   ++nodes;
   // Take every cycle that only one way round leaves open.
   for (bool forced = true; forced && open != 0;) {
@@ -125,18 +145,6 @@ bool cycle_search::complete(chains taken, crystal_set open) {
       taken_one_way[index] = one_way_parity_right;
       return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
     }
-  }
-  if (std::popcount(even) >= 3) {
-    in_order search;
-    order_cycles(cycles, taken, open, even, search.order);
-    search.even = even;
-    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-      const std::int32_t index = std::countr_zero(rest);
-      for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
-        search.cycle_bit[lowest_crystal(members)] = crystal_set{1} << index;
-      }
-    }
-    return complete_in_order(search, taken, 0, open, 0);
   }
   const std::int32_t index = std::countr_zero(widest);
   for (const bool one_way : {true, false}) {
