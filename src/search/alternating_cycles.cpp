@@ -81,7 +81,7 @@ bool cycle_search::complete(chains taken, crystal_set open) {
   }
   if (std::popcount(open_even) >= 3) {
     in_order search;
-    order_cycles(cycles, taken, open, open_even, search.order);
+    order_cycles(cycles, taken, open, open & ~open_even, search.order);
     search.even = open_even;
     for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
       const std::int32_t index = std::countr_zero(rest);

@@ -90,10 +90,12 @@ struct cycle_search {
 
  private:
   // With three or more even cycles open, parity settles nothing until the
-  // last of them: the cycles are taken in the order of `search` (the even
-  // ones first), with loops checked at each and parity once at most one even
-  // cycle is left. At each node, an open cycle that a step just made close a
-  // loop one way at once is taken the other way, with no copy of the chains.
+  // last of them: the cycles are taken in the order of `search`, with loops
+  // checked at each and parity once at most one even cycle is left. The odd
+  // cycles come first: only loops rule their ways out, and those loops would
+  // otherwise be found again below every way of the even cycles. At each
+  // node, an open cycle that a step just made close a loop one way at once
+  // is taken the other way, with no copy of the chains.
   struct in_order;
   [[nodiscard]] bool complete_in_order(const in_order& search, chains taken, std::int32_t place,
                                        crystal_set open, crystal_set to_look_at);
