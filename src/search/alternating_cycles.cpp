@@ -21,9 +21,11 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
     crystal_set members = 0;
+    bool even = false;
     std::int32_t source = first;
     std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
     do {
+      even = !even;
       assert(holds_several(choices.steps[source]));
       const std::int32_t entered_one_way =
           lowest_crystal(choices.steps[source] & ~bit_of(entered_other_way));
@@ -35,6 +37,9 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
     } while (source != first);
     rest &= ~members;
     cycles.members[cycles.count] = members;
+    if (!even) {
+      cycles.even |= crystal_set{1} << cycles.count;
+    }
     ++cycles.count;
   }
 }
@@ -72,14 +77,8 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
 }
 
 bool cycle_search::complete(chains taken, crystal_set open) {
-  crystal_set open_even = 0;
-  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    const std::int32_t index = std::countr_zero(rest);
-    if (std::popcount(cycles.members[index]) % 2 == 0) {
-      open_even |= crystal_set{1} << index;
-    }
-  }
-  if (std::popcount(open_even) >= 3) {
+  const crystal_set open_even = open & cycles.even;
+  if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
     order_cycles(cycles, taken, open, open & ~open_even, search.order);
     search.even = open_even;

@@ -30,6 +30,7 @@ struct alternating_cycles {
   std::int32_t count = 0;
   crystal_table one_way{};
   crystal_table other_way{};
+  crystal_set even = 0;  // the cycles with an even number of steps
 };
 
 // The cycles of choices in which every crystal still to step has two steps
