@@ -29,15 +29,16 @@ using namespace crystal;
 using namespace crystal::testing;
 
 // Microseconds per unit of work, from `crystal_time_rings --fit` over the
-// climbed rings of bench/hard_puzzles.txt on this search.
+// rings of bench/hard_puzzles.txt and bench/climbed_puzzles.txt on this
+// search.
 struct cost_model {
   double base = 0.0;
-  double per_prefix = 0.037;
-  double per_question = 0.66;
-  double per_last_crystal = 0.19;
-  double per_cycle_node = 0.12;
-  double per_start_checked = 0.21;
-  double per_closed_cycle_node = 0.039;
+  double per_prefix = 0.030;
+  double per_question = 0.070;
+  double per_last_crystal = 0.187;
+  double per_cycle_node = 0.079;
+  double per_start_checked = 0.093;
+  double per_closed_cycle_node = 0.081;
 };
 
 struct measured_search {
