@@ -161,18 +161,22 @@ struct step_choices_with {
   bool take(std::int32_t from, std::int32_t into, crystal_set because = 0) {
     still_to_step &= ~bit_of(from);
     still_to_enter &= ~bit_of(into);
-    for (crystal_set other = steps[from] & ~bit_of(into); other != 0; other &= other - 1) {
+    // The crystals that lose a choice are gathered apart from the tables,
+    // which would otherwise be read back after every write.
+    const crystal_set targets_lost = steps[from] & ~bit_of(into);
+    for (crystal_set other = targets_lost; other != 0; other &= other - 1) {
       const std::int32_t target = lowest_crystal(other);
       ways_in[target] &= ~bit_of(from);
-      ways_in_changed |= bit_of(target);
       assumed.lose_step(from, target, because);
     }
-    for (crystal_set other = ways_in[into] & ~bit_of(from); other != 0; other &= other - 1) {
+    ways_in_changed |= targets_lost;
+    const crystal_set sources_lost = ways_in[into] & ~bit_of(from);
+    for (crystal_set other = sources_lost; other != 0; other &= other - 1) {
       const std::int32_t source = lowest_crystal(other);
       steps[source] &= ~bit_of(into);
-      steps_changed |= bit_of(source);
       assumed.lose_step(source, into, because);
     }
+    steps_changed |= sources_lost;
     steps[from] = bit_of(into);
     ways_in[into] = bit_of(from);
     assumed.take(from, into, because);
