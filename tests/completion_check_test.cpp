@@ -390,7 +390,10 @@ made_up_cycles make_up_cycles(puzzle_random& random, std::int32_t crystal_count,
       cycles.other_way[source] = firsts[static_cast<std::size_t>(at + (member + 1) % size)];
       made_up.lasts.push_back(source);
     }
-    made_up.even += size % 2 == 0 ? 1 : 0;
+    if (size % 2 == 0) {
+      cycles.even |= crystal_set{1} << cycles.count;
+      ++made_up.even;
+    }
     ++cycles.count;
     at += size;
   }
@@ -459,62 +462,143 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
+// Whether each of the made-up closed cycles alone fits both ways round, as
+// settle_closed_cycles leaves them, with two cycles or more.
+bool settled_one_by_one(const made_up_cycles& made_up) {
+  const alternating_cycles& cycles = made_up.cycles;
+  bool settled = cycles.count >= 2;
+  for (std::int32_t index = 0; index < cycles.count && settled; ++index) {
+    for (const bool one_way : {true, false}) {
+      chains alone = made_up.taken;
+      alone.steps_left = table_cells;
+      for (crystal_set rest = cycles.members[index]; rest != 0 && settled; rest &= rest - 1) {
+        const std::int32_t source = lowest_crystal(rest);
+        settled = alone.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source]);
+      }
+    }
+  }
+  return settled;
+}
+
+// Whether some way of taking every made-up closed cycle closes no loop at
+// all: every way tried.
+bool some_way_has_no_loop(const made_up_cycles& made_up, std::int32_t crystal_count) {
+  const alternating_cycles& cycles = made_up.cycles;
+  for (std::uint32_t ways = 0; ways < (1U << cycles.count); ++ways) {
+    crystal_table next_chain{};  // 0: the chain's last steps in no cycle
+    for (std::int32_t index = 0; index < cycles.count; ++index) {
+      for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+        const std::int32_t source = lowest_crystal(rest);
+        next_chain[source] =
+            made_up.taken
+                .end[(ways >> index & 1U) != 0 ? cycles.one_way[source] : cycles.other_way[source]];
+      }
+    }
+    bool loop = false;
+    for (std::int32_t from = 1; from <= crystal_count && !loop; ++from) {
+      std::int32_t chain = next_chain[from];
+      for (std::int32_t step = 0; chain != 0 && step <= crystal_count && !loop; ++step) {
+        loop = chain == from;
+        chain = next_chain[chain];
+      }
+    }
+    if (!loop) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The closed cycles tried together against every way of taking them, on
 // made-up cycles among chains of one or two crystals, some chains left out of
 // every cycle (their last crystal steps elsewhere): with the closing step not
-// taken, any loop at all is one too many.
+// taken, any loop at all is one too many. The same again with what earlier
+// seeds refuted remembered.
 TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   int fit = 0;
   int refuted = 0;
+  refuted_cycle_sets remembered;
   for (std::uint64_t seed = 1; seed <= 80000; ++seed) {
     puzzle_random random(seed * 9011);
     const std::int32_t crystal_count = random.between(4, 24);
     made_up_cycles made_up = make_up_cycles(random, crystal_count, 2, random.between(0, 2), 5);
-    const chains& taken = made_up.taken;
-    const alternating_cycles& cycles = made_up.cycles;
-    // Settled already: each cycle alone fits both ways (settle_closed_cycles).
-    bool settled = cycles.count >= 2;
-    for (std::int32_t index = 0; index < cycles.count && settled; ++index) {
-      for (const bool one_way : {true, false}) {
-        chains alone = taken;
-        alone.steps_left = table_cells;
-        for (crystal_set rest = cycles.members[index]; rest != 0 && settled; rest &= rest - 1) {
-          const std::int32_t source = lowest_crystal(rest);
-          settled = alone.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source]);
-        }
-      }
-    }
-    if (!settled) {
+    if (!settled_one_by_one(made_up)) {
       continue;
     }
-    // Some way with no loop at all?
-    bool expected = false;
-    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
-      crystal_table next_chain{};  // 0: the chain's last steps in no cycle
-      for (std::int32_t index = 0; index < cycles.count; ++index) {
-        for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-          const std::int32_t source = lowest_crystal(rest);
-          next_chain[source] = taken.end[(ways >> index & 1U) != 0 ? cycles.one_way[source]
-                                                                   : cycles.other_way[source]];
-        }
-      }
-      bool loop = false;
-      for (std::int32_t from = 1; from <= crystal_count && !loop; ++from) {
-        std::int32_t chain = next_chain[from];
-        for (std::int32_t step = 0; chain != 0 && step <= crystal_count && !loop; ++step) {
-          loop = chain == from;
-          chain = next_chain[chain];
-        }
-      }
-      expected = !loop;
-    }
+    const bool expected = some_way_has_no_loop(made_up, crystal_count);
     std::uint64_t nodes = 0;
-    ASSERT_EQ(closed_cycles_fit(cycles, taken, nullptr, 1 << 20, nodes), expected)
+    ASSERT_EQ(closed_cycles_fit(made_up.cycles, made_up.taken, nullptr, 1 << 20, nodes), expected)
         << "seed " << seed;
+    ASSERT_EQ(closed_cycles_fit(made_up.cycles, made_up.taken, &remembered, 1 << 20, nodes),
+              expected)
+        << "seed " << seed << ", with what earlier seeds refuted";
     (expected ? fit : refuted) += 1;
   }
   EXPECT_GT(fit, 2000);
   EXPECT_GT(refuted, 2000);
+}
+
+// `second`'s crystals numbered after `first`'s, beside them: its chains and
+// cycles keep to its own crystals.
+made_up_cycles side_by_side(const made_up_cycles& first, std::int32_t first_count,
+                            const made_up_cycles& second, std::int32_t second_count) {
+  made_up_cycles both = first;
+  for (std::int32_t crystal = 1; crystal <= second_count; ++crystal) {
+    both.taken.end[crystal + first_count] =
+        static_cast<std::uint8_t>(second.taken.end[crystal] + first_count);
+  }
+  alternating_cycles& cycles = both.cycles;
+  for (std::int32_t index = 0; index < second.cycles.count; ++index) {
+    const crystal_set members = second.cycles.members[index];
+    cycles.members[cycles.count] = members << first_count;
+    for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      cycles.one_way[source + first_count] = second.cycles.one_way[source] + first_count;
+      cycles.other_way[source + first_count] = second.cycles.other_way[source] + first_count;
+    }
+    ++cycles.count;
+  }
+  return both;
+}
+
+// What a refutation of closed cycles rested on, remembered, refutes every
+// set of cycles that holds those cycles among the same chains, whatever else
+// it holds: here the refuted cycles and, beside them, more made-up cycles on
+// crystals of their own; then, the other way round, the same sets with the
+// crystals numbered afresh, which nothing remembered may refute wrongly.
+TEST(closed_cycles, what_a_no_rested_on_refutes_every_set_that_holds_it) {
+  int refuted_alone = 0;
+  int answered_from_memory = 0;
+  for (std::uint64_t seed = 1; seed <= 30000; ++seed) {
+    puzzle_random random(seed * 4099);
+    const std::int32_t core_count = random.between(4, 10);
+    const made_up_cycles core = make_up_cycles(random, core_count, 2, random.between(0, 1), 4);
+    if (!settled_one_by_one(core) || some_way_has_no_loop(core, core_count)) {
+      continue;
+    }
+    ++refuted_alone;
+    const std::int32_t extra_count = random.between(4, 8);
+    const made_up_cycles extra = make_up_cycles(random, extra_count, 2, random.between(0, 2), 4);
+    const made_up_cycles with_extra = side_by_side(core, core_count, extra, extra_count);
+    const made_up_cycles extra_first = side_by_side(extra, extra_count, core, core_count);
+    refuted_cycle_sets remembered;
+    std::uint64_t nodes = 0;
+    ASSERT_FALSE(closed_cycles_fit(core.cycles, core.taken, &remembered, 1 << 20, nodes))
+        << "seed " << seed;
+    ASSERT_FALSE(some_way_has_no_loop(with_extra, core_count + extra_count)) << "seed " << seed;
+    const std::uint64_t nodes_before = nodes;
+    ASSERT_FALSE(
+        closed_cycles_fit(with_extra.cycles, with_extra.taken, &remembered, 1 << 20, nodes))
+        << "seed " << seed;
+    answered_from_memory += nodes == nodes_before ? 1 : 0;
+    ASSERT_FALSE(
+        closed_cycles_fit(extra_first.cycles, extra_first.taken, &remembered, 1 << 20, nodes))
+        << "seed " << seed;
+  }
+  EXPECT_GT(refuted_alone, 1000);
+  // Only a set that the first few ways tried already refute is answered
+  // without the memory too; most need it.
+  EXPECT_GT(answered_from_memory, refuted_alone * 9 / 10) << refuted_alone;
 }
 
 // The crystals of `within` that `from` reaches, one step at a time.

@@ -319,7 +319,68 @@ void refuted_cycle_sets::insert(const description& described) {
   count_ = std::min(count_ + 1, remembered);
 }
 
+void refuted_cycle_sets::insert_core(const alternating_cycles& cycles, const chains& taken,
+                                     crystal_set core) {
+  // For each cycle of the core: its size, then for each of its crystals the
+  // crystal and the last crystals of the chains its two steps lead into.
+  description& described = cores_[next_core_];
+  std::int32_t size = 0;
+  for (; core != 0; core &= core - 1) {
+    const crystal_set members = cycles.members[std::countr_zero(core)];
+    described.bytes[size++] = static_cast<std::uint8_t>(std::popcount(members));
+    for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      described.bytes[size++] = static_cast<std::uint8_t>(source);
+      described.bytes[size++] = taken.end[cycles.one_way[source]];
+      described.bytes[size++] = taken.end[cycles.other_way[source]];
+    }
+  }
+  assert(size <= description_capacity);
+  described.size = size;
+  next_core_ = (next_core_ + 1) % remembered_cores;
+  core_count_ = std::min(core_count_ + 1, remembered_cores);
+}
+
+bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
+                                       const chains& taken) const {
+  std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      cycle_of[lowest_crystal(rest)] = static_cast<std::uint8_t>(index + 1);
+    }
+  }
+  for (std::int32_t core = 0; core < core_count_; ++core) {
+    const description& known = cores_[core];
+    bool matches = true;
+    for (std::int32_t at = 0; matches && at < known.size;) {
+      const std::int32_t size = known.bytes[at++];
+      const std::int32_t index = cycle_of[known.bytes[at]] - 1;
+      matches = index >= 0 && std::popcount(cycles.members[index]) == size;
+      // The cycle's two ways may be named the other way round, but then so
+      // for every crystal of it.
+      bool swapped = false;
+      for (std::int32_t member = 0; matches && member < size; ++member, at += 3) {
+        const std::int32_t source = known.bytes[at];
+        const std::int32_t one = taken.end[cycles.one_way[source]];
+        const std::int32_t other = taken.end[cycles.other_way[source]];
+        const bool as_known = one == known.bytes[at + 1] && other == known.bytes[at + 2];
+        const bool turned = one == known.bytes[at + 2] && other == known.bytes[at + 1];
+        if (member == 0) {
+          swapped = !as_known;
+        }
+        matches = cycle_of[source] - 1 == index && (swapped ? turned : as_known);
+      }
+    }
+    if (matches) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void refuted_cycle_sets::clear() {
+  core_count_ = 0;
+  next_core_ = 0;
   count_ = 0;
   next_ = 0;
 }

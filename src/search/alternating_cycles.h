@@ -71,10 +71,22 @@ class refuted_cycle_sets {
   void insert(const description& described);
   void clear();
 
+  // Closed cycles refuted by loops through a few of them (`core`) and the
+  // chains alone. Each such loop goes from a crystal of a cycle into a chain
+  // and out of the chain's last crystal, so the same few cycles again, with
+  // each of their crystals' two steps leading into chains that end in the
+  // same crystals, are refuted whatever the other cycles are.
+  static constexpr std::int32_t remembered_cores = 16;
+  void insert_core(const alternating_cycles& cycles, const chains& taken, crystal_set core);
+  [[nodiscard]] bool contains_core(const alternating_cycles& cycles, const chains& taken) const;
+
  private:
   std::array<description, remembered> refuted_{};
   std::int32_t count_ = 0;
   std::int32_t next_ = 0;
+  std::array<description, remembered_cores> cores_{};
+  std::int32_t core_count_ = 0;
+  std::int32_t next_core_ = 0;
 };
 
 struct cycle_search {

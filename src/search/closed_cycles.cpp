@@ -69,6 +69,7 @@ struct closed_cycle_search {
   std::uint64_t& nodes;
   std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
   std::array<bool, table_cells> one_way{};           // for each cycle taken: its way
+  crystal_set involved = 0;  // the cycles of every loop met: all that a no rests on
 
   // The cycles whose steps the loop closed by the step from `from` into
   // `into` goes through, `from`'s own among them: from `into` along the
@@ -91,13 +92,14 @@ struct closed_cycle_search {
 
   // Takes cycle `index` the way `one_way[index]` says; when that closes a
   // loop, `refuted_by` holds the cycles it goes through.
-  bool take(chains& taken, std::int32_t index, crystal_set& refuted_by) const {
+  bool take(chains& taken, std::int32_t index, crystal_set& refuted_by) {
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
       const std::int32_t source = lowest_crystal(rest);
       const std::int32_t target =
           one_way[index] ? cycles.one_way[source] : cycles.other_way[source];
       if (!taken.join(source, target)) {
         refuted_by = loop_cycles(source, target);
+        involved |= refuted_by;
         return false;
       }
     }
@@ -214,7 +216,7 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   refuted_cycle_sets::description described;
   if (refuted != nullptr) {
     refuted_cycle_sets::describe(cycles, start, false, described);
-    if (refuted->contains(described)) {
+    if (refuted->contains(described) || refuted->contains_core(cycles, start)) {
       return false;
     }
   }
@@ -231,6 +233,7 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   if (!search.fits(0, start, refuted_by)) {
     if (refuted != nullptr) {
       refuted->insert(described);
+      refuted->insert_core(cycles, start, search.involved);
     }
     return false;
   }
