@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 
 namespace crystal {
 namespace {
@@ -61,47 +62,41 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
 // a refutation of one way does not go through the cycle itself, the other
 // way meets it as well and is not tried. The search then goes straight back
 // to the latest cycle it can change.
+// Chains as the search over closed cycles takes their ways: at both ends
+// of each chain, the cycles whose steps it holds, so that a loop names its
+// cycles at once. A ring holds at most 24 closed cycles.
+struct cycle_chains {
+  chain_ends end{};
+  std::array<std::uint32_t, table_cells> cycles_in{};
+};
+
 struct closed_cycle_search {
   const alternating_cycles& cycles;
   const cycle_order& order;
-  const chains& before;  // the chains of the steps taken before any cycle
   std::int32_t nodes_left;
   std::uint64_t& nodes;
-  std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
-  std::array<bool, table_cells> one_way{};           // for each cycle taken: its way
-  crystal_set involved = 0;  // the cycles of every loop met: all that a no rests on
-
-  // The cycles whose steps the loop closed by the step from `from` into
-  // `into` goes through, `from`'s own among them: from `into` along the
-  // chains from before to their last crystal, which steps in a cycle taken
-  // already, or is `from`.
-  [[nodiscard]] crystal_set loop_cycles(std::int32_t from, std::int32_t into) const {
-    crystal_set on_loop = crystal_set{1} << (cycle_of[from] - 1);
-    std::int32_t crystal = into;
-    for (std::int32_t guard = 0; guard < table_cells; ++guard) {
-      const std::int32_t last = before.end[crystal];
-      if (last == from || cycle_of[last] == 0) {
-        break;
-      }
-      const std::int32_t index = cycle_of[last] - 1;
-      on_loop |= crystal_set{1} << index;
-      crystal = one_way[index] ? cycles.one_way[last] : cycles.other_way[last];
-    }
-    return on_loop;
-  }
+  std::array<bool, table_cells> one_way{};  // for each cycle taken: its way
+  crystal_set involved = 0;                 // the cycles of every loop met: all that a no rests on
 
   // Takes cycle `index` the way `one_way[index]` says; when that closes a
   // loop, `refuted_by` holds the cycles it goes through.
-  bool take(chains& taken, std::int32_t index, crystal_set& refuted_by) {
+  bool take(cycle_chains& taken, std::int32_t index, crystal_set& refuted_by) {
+    const std::uint32_t own = std::uint32_t{1} << index;
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      const std::int32_t target =
-          one_way[index] ? cycles.one_way[source] : cycles.other_way[source];
-      if (!taken.join(source, target)) {
-        refuted_by = loop_cycles(source, target);
+      const std::int32_t from = lowest_crystal(rest);
+      const std::int32_t into = one_way[index] ? cycles.one_way[from] : cycles.other_way[from];
+      const std::int32_t first = taken.end[from];
+      const std::int32_t last = taken.end[into];
+      if (last == from) {
+        refuted_by = taken.cycles_in[from] | own;
         involved |= refuted_by;
         return false;
       }
+      const std::uint32_t joined = taken.cycles_in[from] | taken.cycles_in[into] | own;
+      taken.end[first] = static_cast<std::uint8_t>(last);
+      taken.end[last] = static_cast<std::uint8_t>(first);
+      taken.cycles_in[first] = joined;
+      taken.cycles_in[last] = joined;
     }
     return true;
   }
@@ -109,7 +104,7 @@ struct closed_cycle_search {
   // Whether the cycles from `place` on can each be taken some way round
   // without closing a loop; true too when the nodes run out. On a no,
   // `refuted_by` holds the cycles before `place` that refute it.
-  bool fits(std::int32_t place, const chains& taken, crystal_set& refuted_by) {
+  bool fits(std::int32_t place, const cycle_chains& taken, crystal_set& refuted_by) {
     if (place == cycles.count || nodes_left <= 0) {
       return true;
     }
@@ -120,7 +115,7 @@ struct closed_cycle_search {
     crystal_set both_refuted_by = 0;
     for (const bool way : {true, false}) {
       one_way[index] = way;
-      chains next = taken;
+      cycle_chains next = taken;
       crystal_set way_refuted_by = 0;
       if (take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by)) {
         return true;
@@ -222,15 +217,13 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
-  closed_cycle_search search{cycles, order, start, node_budget, nodes};
-  for (std::int32_t index = 0; index < cycles.count; ++index) {
-    for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
-      search.cycle_of[lowest_crystal(members)] = static_cast<std::uint8_t>(index + 1);
-    }
-  }
+  assert(cycles.count <= 32);  // each cycle has two crystals or more
+  closed_cycle_search search{cycles, order, node_budget, nodes};
+  cycle_chains chains_before;
+  chains_before.end = start.end;
   crystal_set refuted_by = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
-  if (!search.fits(0, start, refuted_by)) {
+  if (!search.fits(0, chains_before, refuted_by)) {
     if (refuted != nullptr) {
       refuted->insert(described);
       refuted->insert_core(cycles, start, search.involved);
