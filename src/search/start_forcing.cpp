@@ -2,6 +2,7 @@
 // what forcing with the start open worked out once for the whole ring.
 #include "start_forcing.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "closed_cycles.h"
@@ -12,6 +13,7 @@ namespace {
 // How far a start's search over the ways of its closed cycles goes: a start
 // that begins a walk pays at most this much for it.
 constexpr std::int32_t start_closed_cycle_nodes = 128;
+constexpr std::int32_t most_start_closed_cycle_nodes = 1024;
 constexpr std::int32_t closed_cycle_trial_looks = 4;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 
@@ -144,12 +146,27 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       (shared.cycle_looks < closed_cycle_trial_looks ||
        shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles)) {
     ++shared.cycle_looks;
+    if (shared.cycle_node_budget == 0) {
+      shared.cycle_node_budget = start_closed_cycle_nodes;
+    }
     alternating_cycles closed_cycles;
-    if (!settle_closed_cycles(choices, closed_cycles) ||
-        !closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, start_closed_cycle_nodes,
+    if (!settle_closed_cycles(choices, closed_cycles)) {
+      ++shared.starts_ruled_out_by_cycles;
+      return false;
+    }
+    const std::uint64_t nodes_before = work.closed_cycle_nodes;
+    if (!closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, shared.cycle_node_budget,
                            work.closed_cycle_nodes)) {
       ++shared.starts_ruled_out_by_cycles;
       return false;
+    }
+    // A search that ran out may have been close: the next start's, alike
+    // on most rings, may go twice as far. What it then refutes is
+    // remembered for the starts after it.
+    if (work.closed_cycle_nodes - nodes_before >=
+        static_cast<std::uint64_t>(shared.cycle_node_budget)) {
+      shared.cycle_node_budget =
+          std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);
     }
   }
   write_walk(choices, start, unentered, walk);

@@ -50,6 +50,7 @@ struct shared_start_forcing {
   // Starts whose closed cycles were looked at, and those that ruled out.
   std::int32_t cycle_looks = 0;
   std::int32_t starts_ruled_out_by_cycles = 0;
+  std::int32_t cycle_node_budget = 0;  // for the next look; 0 until the first
 };
 
 // The same for a start of the whole ring (every other crystal still to
