@@ -326,14 +326,16 @@ void refuted_cycle_sets::insert_core(const alternating_cycles& cycles, const cha
   description& described = cores_[next_core_];
   std::int32_t size = 0;
   for (; core != 0; core &= core - 1) {
-    const crystal_set members = cycles.members[std::countr_zero(core)];
-    described.bytes[size++] = static_cast<std::uint8_t>(std::popcount(members));
-    for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
+    const std::int32_t count_at = size++;
+    std::uint8_t count = 0;
+    for (crystal_set rest = cycles.members[std::countr_zero(core)]; rest != 0; rest &= rest - 1) {
       const std::int32_t source = lowest_crystal(rest);
       described.bytes[size++] = static_cast<std::uint8_t>(source);
       described.bytes[size++] = taken.end[cycles.one_way[source]];
       described.bytes[size++] = taken.end[cycles.other_way[source]];
+      ++count;
     }
+    described.bytes[count_at] = count;
   }
   assert(size <= description_capacity);
   described.size = size;
@@ -343,6 +345,9 @@ void refuted_cycle_sets::insert_core(const alternating_cycles& cycles, const cha
 
 bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
                                        const chains& taken) const {
+  if (core_count_ == 0) {
+    return false;
+  }
   std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
   for (std::int32_t index = 0; index < cycles.count; ++index) {
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
@@ -355,10 +360,11 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
     for (std::int32_t at = 0; matches && at < known.size;) {
       const std::int32_t size = known.bytes[at++];
       const std::int32_t index = cycle_of[known.bytes[at]] - 1;
-      matches = index >= 0 && std::popcount(cycles.members[index]) == size;
+      matches = index >= 0;
       // The cycle's two ways may be named the other way round, but then so
       // for every crystal of it.
       bool swapped = false;
+      crystal_set known_members = 0;
       for (std::int32_t member = 0; matches && member < size; ++member, at += 3) {
         const std::int32_t source = known.bytes[at];
         const std::int32_t one = taken.end[cycles.one_way[source]];
@@ -368,8 +374,10 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
         if (member == 0) {
           swapped = !as_known;
         }
-        matches = cycle_of[source] - 1 == index && (swapped ? turned : as_known);
+        matches = (swapped ? turned : as_known);
+        known_members |= bit_of(source);
       }
+      matches = matches && known_members == cycles.members[index];
     }
     if (matches) {
       return true;
