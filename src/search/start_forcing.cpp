@@ -160,11 +160,12 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       ++shared.starts_ruled_out_by_cycles;
       return false;
     }
-    // A search that ran out may have been close: the next start's, alike
-    // on most rings, may go twice as far. What it then refutes is
-    // remembered for the starts after it.
+    // Once looks have ruled starts out, one that ran out may have been
+    // close: the next start's, alike on most rings, may go twice as far,
+    // and what it then refutes is remembered for the starts after it.
     if (work.closed_cycle_nodes - nodes_before >=
-        static_cast<std::uint64_t>(shared.cycle_node_budget)) {
+            static_cast<std::uint64_t>(shared.cycle_node_budget) &&
+        shared.starts_ruled_out_by_cycles > 0) {
       shared.cycle_node_budget =
           std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);
     }
