@@ -44,17 +44,6 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
   }
 }
 
-// Takes one way round cycle `index`; false when that closes a loop early.
-bool cycle_search::take_way(chains& taken, std::int32_t index, bool one_way) const {
-  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-    const std::int32_t source = lowest_crystal(rest);
-    if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Loops closed when every open cycle is taken one way round.
 std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
   std::int32_t loops = 0;
@@ -99,8 +88,8 @@ bool cycle_search::complete(chains taken, crystal_set open) {
       const std::int32_t index = std::countr_zero(rest);
       chains one = taken;
       chains other = taken;
-      const bool one_fits = take_way(one, index, true);
-      const bool other_fits = take_way(other, index, false);
+      const bool one_fits = take_way_round(cycles, index, true, one);
+      const bool other_fits = take_way_round(cycles, index, false, other);
       if (!one_fits && !other_fits) {
         return false;
       }
@@ -116,19 +105,15 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     return true;  // no loop closed early, so the last step closed the one loop
   }
   // Parity: only cycles with an even number of steps change it.
-  crystal_set even = 0;
+  const crystal_set even = open & cycles.even;
   crystal_set widest = 0;
   std::int32_t widest_size = 0;
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t index = std::countr_zero(rest);
-    const crystal_set cycle_bit = crystal_set{1} << index;
     const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
-    if (size % 2 == 0) {
-      even |= cycle_bit;
-    }
     if (size > widest_size) {
       widest_size = size;
-      widest = cycle_bit;
+      widest = crystal_set{1} << index;
     }
   }
   // With two even cycles or more, parity settles nothing yet.
@@ -142,14 +127,15 @@ bool cycle_search::complete(chains taken, crystal_set open) {
       // The one even cycle left must keep the parity right.
       const std::int32_t index = std::countr_zero(even);
       taken_one_way[index] = one_way_parity_right;
-      return take_way(taken, index, one_way_parity_right) && complete(taken, open & ~even);
+      return take_way_round(cycles, index, one_way_parity_right, taken) &&
+             complete(taken, open & ~even);
     }
   }
   const std::int32_t index = std::countr_zero(widest);
   for (const bool one_way : {true, false}) {
     chains next = taken;
     taken_one_way[index] = one_way;
-    if (take_way(next, index, one_way) && complete(next, open & ~widest)) {
+    if (take_way_round(cycles, index, one_way, next) && complete(next, open & ~widest)) {
       return true;
     }
   }
@@ -240,8 +226,8 @@ bool cycle_search::complete_in_order(const in_order& search, chains taken, std::
   return false;
 }
 
-std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
-                          crystal_set first, cycle_order& order) {
+void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                  crystal_set first, cycle_order& order) {
   std::array<std::uint8_t, table_cells> cycle_of{};  // each stepping crystal: its cycle, from 1
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t cycle = std::countr_zero(rest);
@@ -281,8 +267,20 @@ std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken,
     order[placed++] = static_cast<std::uint8_t>(best);
     ordered |= crystal_set{1} << best;
   }
-  return placed;
 }
+
+namespace {
+
+// Writes a crystal of a cycle and the last crystals of the chains its two
+// steps lead into: all that the searches over ways read of it.
+void describe_crystal(const alternating_cycles& cycles, const chains& taken, std::int32_t source,
+                      std::uint8_t* bytes) {
+  bytes[0] = static_cast<std::uint8_t>(source);
+  bytes[1] = taken.end[cycles.one_way[source]];
+  bytes[2] = taken.end[cycles.other_way[source]];
+}
+
+}  // namespace
 
 void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains& taken,
                                   bool closing_step_taken, description& described) {
@@ -290,11 +288,8 @@ void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains
   described.bytes[size++] = closing_step_taken ? 1 : 0;
   for (std::int32_t index = 0; index < cycles.count; ++index) {
     described.bytes[size++] = 0;  // a new cycle; crystals are numbered from 1
-    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      described.bytes[size++] = static_cast<std::uint8_t>(source);
-      described.bytes[size++] = taken.end[cycles.one_way[source]];
-      described.bytes[size++] = taken.end[cycles.other_way[source]];
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1, size += 3) {
+      describe_crystal(cycles, taken, lowest_crystal(rest), &described.bytes[size]);
     }
   }
   assert(size <= description_capacity);
@@ -328,11 +323,9 @@ void refuted_cycle_sets::insert_core(const alternating_cycles& cycles, const cha
   for (; core != 0; core &= core - 1) {
     const std::int32_t count_at = size++;
     std::uint8_t count = 0;
-    for (crystal_set rest = cycles.members[std::countr_zero(core)]; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      described.bytes[size++] = static_cast<std::uint8_t>(source);
-      described.bytes[size++] = taken.end[cycles.one_way[source]];
-      described.bytes[size++] = taken.end[cycles.other_way[source]];
+    for (crystal_set rest = cycles.members[std::countr_zero(core)]; rest != 0;
+         rest &= rest - 1, size += 3) {
+      describe_crystal(cycles, taken, lowest_crystal(rest), &described.bytes[size]);
       ++count;
     }
     described.bytes[count_at] = count;

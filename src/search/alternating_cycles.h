@@ -33,6 +33,20 @@ struct alternating_cycles {
   crystal_set even = 0;  // the cycles with an even number of steps
 };
 
+// Takes cycle `index` one way round into `taken`; false when one of its
+// steps closes a loop early.
+inline bool take_way_round(const alternating_cycles& cycles, std::int32_t index, bool one_way,
+                           chains& taken) {
+  const crystal_table& target = one_way ? cycles.one_way : cycles.other_way;
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (!taken.join(source, target[source])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The cycles of choices in which every crystal still to step has two steps
 // and every crystal still to be entered two ways in.
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles);
@@ -41,10 +55,10 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
 // `open`, and within each, next the cycle most linked to those before it.
 // Cycle i links to cycle j when one of its steps enters a chain of `taken`
 // whose last crystal steps in j; a loop runs along such links, so this order
-// meets one soon. Returns how many cycles it placed.
+// meets one soon.
 using cycle_order = std::array<std::uint8_t, table_cells>;
-std::int32_t order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
-                          crystal_set first, cycle_order& order);
+void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                  crystal_set first, cycle_order& order);
 
 // Sets of alternating cycles the search found no ways round for. The search
 // reads nothing but which crystals step in each cycle and, for each of them,
@@ -118,7 +132,6 @@ struct cycle_search {
   // `changed` the cycles of the crystals that end the chains it joins onto.
   [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
                               crystal_set& changed) const;
-  [[nodiscard]] bool take_way(chains& taken, std::int32_t index, bool one_way) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
 };
 

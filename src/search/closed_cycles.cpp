@@ -42,17 +42,13 @@ bool follow_cycle(const step_choices& choices, std::int32_t first, alternating_c
   return true;
 }
 
-// Takes cycle `index` one way round into `taken`; false when that closes a
-// loop.
-bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& taken, bool one_way) {
-  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-    const std::int32_t source = lowest_crystal(rest);
-    if (!taken.join(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
-      return false;
-    }
-  }
-  return true;
-}
+// Chains as the search over closed cycles takes their ways: at both ends
+// of each chain, the cycles whose steps it holds, so that a loop names its
+// cycles at once. A ring holds at most 24 closed cycles.
+struct cycle_chains {
+  chain_ends end{};
+  std::array<std::uint32_t, table_cells> cycles_in{};
+};
 
 // The search over the ways of the closed cycles, in `order`. A way that
 // closes a loop is refuted by the cycles whose steps the loop goes through,
@@ -62,14 +58,6 @@ bool cycle_fits(const alternating_cycles& cycles, std::int32_t index, chains& ta
 // a refutation of one way does not go through the cycle itself, the other
 // way meets it as well and is not tried. The search then goes straight back
 // to the latest cycle it can change.
-// Chains as the search over closed cycles takes their ways: at both ends
-// of each chain, the cycles whose steps it holds, so that a loop names its
-// cycles at once. A ring holds at most 24 closed cycles.
-struct cycle_chains {
-  chain_ends end{};
-  std::array<std::uint32_t, table_cells> cycles_in{};
-};
-
 struct closed_cycle_search {
   const alternating_cycles& cycles;
   const cycle_order& order;
@@ -165,8 +153,8 @@ bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles
       chains taken = choices.taken;
       taken.steps_left = table_cells;  // the closing step is not among these
       chains other = taken;
-      const bool one_fits = cycle_fits(open_cycles, index, taken, true);
-      const bool other_fits = cycle_fits(open_cycles, index, other, false);
+      const bool one_fits = take_way_round(open_cycles, index, true, taken);
+      const bool other_fits = take_way_round(open_cycles, index, false, other);
       if (!one_fits && !other_fits) {
         return false;
       }
@@ -197,9 +185,9 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   std::int32_t index = 0;
   for (; index < cycles.count; ++index) {
     chains next = greedy;
-    if (!cycle_fits(cycles, index, next, true)) {
+    if (!take_way_round(cycles, index, true, next)) {
       next = greedy;
-      if (!cycle_fits(cycles, index, next, false)) {
+      if (!take_way_round(cycles, index, false, next)) {
         break;
       }
     }

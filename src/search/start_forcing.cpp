@@ -10,9 +10,8 @@
 namespace crystal {
 namespace {
 
-// How far a start's search over the ways of its closed cycles goes: a start
-// that begins a walk pays at most this much for it.
-constexpr std::int32_t start_closed_cycle_nodes = 128;
+// How far a start's search over the ways of its closed cycles may go at
+// most (at first: start_closed_cycle_nodes).
 constexpr std::int32_t most_start_closed_cycle_nodes = 1024;
 constexpr std::int32_t closed_cycle_trial_looks = 4;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
@@ -146,9 +145,6 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       (shared.cycle_looks < closed_cycle_trial_looks ||
        shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles)) {
     ++shared.cycle_looks;
-    if (shared.cycle_node_budget == 0) {
-      shared.cycle_node_budget = start_closed_cycle_nodes;
-    }
     alternating_cycles closed_cycles;
     if (!settle_closed_cycles(choices, closed_cycles)) {
       ++shared.starts_ruled_out_by_cycles;

@@ -39,6 +39,10 @@ namespace crystal {
 bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
                                 walk_constraints& walk, completion_work& work);
 
+// How far a start's first search over the ways of its closed cycles goes:
+// a start that begins a walk pays at most this much for it.
+inline constexpr std::int32_t start_closed_cycle_nodes = 128;
+
 // What forcing with the start open works out for a whole ring, once.
 struct shared_start_forcing {
   std::int32_t starts_seen = 0;
@@ -50,7 +54,7 @@ struct shared_start_forcing {
   // Starts whose closed cycles were looked at, and those that ruled out.
   std::int32_t cycle_looks = 0;
   std::int32_t starts_ruled_out_by_cycles = 0;
-  std::int32_t cycle_node_budget = 0;  // for the next look; 0 until the first
+  std::int32_t cycle_node_budget = start_closed_cycle_nodes;  // for the next look
 };
 
 // The same for a start of the whole ring (every other crystal still to
