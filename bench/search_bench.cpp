@@ -176,6 +176,7 @@ void register_all(bool ablation) {
                            {"no_walk_structure", cut_all & ~cut_walk_structure},
                            {"no_completion_check", cut_all & ~cut_completion_check},
                            {"no_closed_cycles", cut_all & ~cut_closed_cycles},
+                           {"no_cut_crystals", cut_all & ~cut_cut_crystals},
                        });
   }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {

@@ -9,6 +9,7 @@
 
 #include "search/alternating_cycles.h"
 #include "search/closed_cycles.h"
+#include "search/cut_crystals.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
@@ -156,8 +157,9 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     // Going on from what forcing worked out gives the same answer, whether
     // that was the check's forcing or the walk's weaker one.
     if (!ruled_out) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
-                expected)
+      ASSERT_EQ(
+          can_complete(graph, current, unentered, walk, work, nullptr, {true, true, &refuted}),
+          expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the check's forcing";
     }
@@ -165,8 +167,9 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
       continue;  // the walk's forcing is for walks with crystals left
     }
     if (constrain_start(graph, current, unentered, walk)) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
-                expected)
+      ASSERT_EQ(
+          can_complete(graph, current, unentered, walk, work, nullptr, {true, true, &refuted}),
+          expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the walk's forcing";
     } else {
@@ -228,7 +231,7 @@ TEST(completion_check,
     }
     crystal_table witness_next{};
     ASSERT_EQ(can_complete(graph, current, unentered, walk, work, &witness_next,
-                           {true, &refuted, &may_end}),
+                           {true, true, &refuted, &may_end}),
               expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
         << " unentered, ending in " << asked_for;
@@ -253,6 +256,36 @@ TEST(completion_check,
   // Both answers must have come often where a walk ends outside the crystals asked for.
   EXPECT_GT(narrowed_yes, 1000);
   EXPECT_GT(narrowed_no, 1000);
+}
+
+// Crystals whose loss splits the others keep every crystal a walk ends on,
+// with chains of forced steps standing for one crystal each, and they settle
+// states and last crystals that the forcing before them left open.
+TEST(cut_crystals, keep_every_crystal_a_walk_ends_on) {
+  int states_ruled_out = 0;
+  int states_narrowed = 0;
+  int with_chains = 0;
+  for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
+    const auto [ring, graph, current, unentered] = random_ring_state(seed, 4409, 14);
+    if (unentered == 0) {
+      continue;
+    }
+    step_choices choices;
+    if (!constrain_any_last(graph, current, unentered, choices)) {
+      continue;
+    }
+    const crystal_set possible = ends_past_cut_crystals(choices, current);
+    const crystal_set ends = walk_ends(ring, current, unentered);
+    ASSERT_EQ(ends & ~possible, 0U) << puzzle_text(ring) << " from " << current << " with "
+                                    << std::hex << unentered << " unentered";
+    ASSERT_EQ(possible & ~choices.still_to_step, 0U) << puzzle_text(ring) << " from " << current;
+    with_chains += choices.still_to_step != choices.stepping ? 1 : 0;
+    states_ruled_out += possible == 0 ? 1 : 0;
+    states_narrowed += possible != 0 && (choices.still_to_step & ~possible & ~bit_of(current)) != 0;
+  }
+  EXPECT_GT(with_chains, 10000);
+  EXPECT_GT(states_ruled_out, 100);
+  EXPECT_GT(states_narrowed, 1000) << states_narrowed;
 }
 
 TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_walk) {

@@ -290,7 +290,9 @@ TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
                                cut_all & ~cut_completion_check,
                                cut_all & ~cut_starts_checked,
                                cut_all & ~cut_closed_cycles,
+                               cut_all & ~cut_cut_crystals,
                                cut_completion_check | cut_closed_cycles,
+                               cut_completion_check | cut_cut_crystals,
                                cut_completion_check,
                                cut_completion_check | cut_starts_checked,
                                cut_walk_structure | cut_completion_check};

@@ -10,6 +10,7 @@
 #include "alternating_cycles.h"
 #include "check_forcing.h"
 #include "closed_cycles.h"
+#include "cut_crystals.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
 
@@ -285,6 +286,11 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
   possible_last &= last_by_counting(any_last);
+  // Crystals whose loss splits the others leave the last one beyond them;
+  // a single last crystal costs about as much to try as to look for them.
+  if (aids.cut_crystals && holds_several(possible_last)) {
+    possible_last &= ends_past_cut_crystals(any_last, current);
+  }
   // The closed cycles do not depend on the last crystal: when no ways round
   // fit, every last crystal is ruled out at once. The search may go on for
   // about what trying the last crystals one by one would cost.

@@ -59,6 +59,9 @@ struct question_aids {
   // Closed alternating cycles settled before the last crystals are tried
   // (closed_cycles.h).
   bool closed_cycles = true;
+  // Crystals whose loss splits the others apart, which leave the last
+  // crystal beyond them (cut_crystals.h).
+  bool cut_crystals = true;
   // Sets of alternating cycles refuted by earlier questions, to skip.
   refuted_cycle_sets* refuted = nullptr;
   // The crystals that may still end a walk from here, when an earlier

@@ -24,7 +24,8 @@ enum search_cut : unsigned {
   cut_completion_check = 1U << 4,  // states that no order of steps can complete
   cut_starts_checked = 1U << 5,    // starts constrained by the check's forcing, both ways
   cut_closed_cycles = 1U << 6,     // closed alternating cycles settled before the last crystal
-  cut_all = (1U << 7) - 1,
+  cut_cut_crystals = 1U << 7,      // crystals whose loss splits the rest leave the last beyond them
+  cut_all = (1U << 8) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that
