@@ -31,8 +31,44 @@ void write_walk(const step_choices& choices, std::int32_t start, crystal_set une
   clear_trail(walk);
 }
 
+// Applies to `choices` every step dropped or taken with the start open for
+// which `applies(assumed)` holds, given what it assumed.
+template <typename filter>
+void apply_forced(const start_assumptions& forced, step_choices& choices, filter applies) {
+  for (std::int32_t index = 0; index < forced.lost_count; ++index) {
+    const start_assumptions::lost_step& lost = forced.lost[index];
+    if (applies(lost.assumed)) {
+      choices.steps[lost.source] &= ~bit_of(lost.target);
+      choices.ways_in[lost.target] &= ~bit_of(lost.source);
+    }
+  }
+  for (std::int32_t index = 0; index < forced.taken_count; ++index) {
+    const start_assumptions::taken_step& step = forced.taken[index];
+    if (!applies(step.assumed)) {
+      continue;
+    }
+    // Steps the crystal stepping from loses, and ways into the crystal
+    // entered, that were dropped before under other assumptions.
+    for (crystal_set other = choices.steps[step.from] & ~bit_of(step.into); other != 0;
+         other &= other - 1) {
+      choices.ways_in[lowest_crystal(other)] &= ~bit_of(step.from);
+    }
+    for (crystal_set other = choices.ways_in[step.into] & ~bit_of(step.from); other != 0;
+         other &= other - 1) {
+      choices.steps[lowest_crystal(other)] &= ~bit_of(step.into);
+    }
+    choices.steps[step.from] = bit_of(step.into);
+    choices.ways_in[step.into] = bit_of(step.from);
+    choices.still_to_step &= ~bit_of(step.from);
+    choices.still_to_enter &= ~bit_of(step.into);
+    [[maybe_unused]] const bool joined = choices.taken.join(step.from, step.into);
+    assert(joined);  // a loop would have ruled this start out
+  }
+}
+
 // Forcing with every crystal still to be entered and none known to be the
-// start, each thing worked out kept with what it assumed.
+// start, each thing worked out kept with what it assumed; what assumed
+// nothing is applied to the ring's steps once.
 void work_out_for_every_start(const step_graph& graph, shared_start_forcing& shared) {
   const crystal_set all = first_crystals(graph.crystal_count);
   step_choices_with<start_assumptions> open_start;
@@ -42,6 +78,29 @@ void work_out_for_every_start(const step_graph& graph, shared_start_forcing& sha
   }
   shared.forced = open_start.assumed;
   shared.worked_out = true;
+  step_choices& base = shared.assumed_nothing;
+  for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    base.steps[crystal] = graph.successors[crystal];
+    base.ways_in[crystal] = graph.predecessors[crystal];
+  }
+  base.stepping = all;
+  base.still_to_step = all;
+  base.still_to_enter = all;
+  base.taken.end = each_crystal_alone;
+  base.taken.steps_left = table_cells;
+  apply_forced(shared.forced, base, [](crystal_set assumed) { return assumed == 0; });
+  // Each start goes on from there with the steps that assumed something.
+  start_assumptions& forced = shared.forced;
+  const auto assumed_nothing = [](const auto& step) { return step.assumed == 0; };
+  forced.lost_count = static_cast<std::int32_t>(
+      std::remove_if(forced.lost.begin(), forced.lost.begin() + forced.lost_count,
+                     assumed_nothing) -
+      forced.lost.begin());
+  forced.taken_count = static_cast<std::int32_t>(
+      std::remove_if(forced.taken.begin(), forced.taken.begin() + forced.taken_count,
+                     assumed_nothing) -
+      forced.taken.begin());
 }
 
 }  // namespace
@@ -76,51 +135,18 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   if ((shared.starts_ruled_out & start_bit) != 0) {
     return false;
   }
-  // The start's own choices: nothing steps back into it.
-  step_choices choices;
-  for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    choices.steps[crystal] = graph.successors[crystal] & unentered;
-    choices.ways_in[crystal] = graph.predecessors[crystal];
+  // The start's own choices: nothing steps back into it. No step into it
+  // was taken without assuming it is not the start.
+  step_choices choices = shared.assumed_nothing;
+  for (crystal_set rest = graph.predecessors[start]; rest != 0; rest &= rest - 1) {
+    choices.steps[lowest_crystal(rest)] &= ~start_bit;
   }
   choices.ways_in[start] = 0;
-  choices.stepping = all;
-  choices.still_to_step = all;
-  choices.still_to_enter = unentered;
-  choices.taken.end = each_crystal_alone;
-  choices.taken.steps_left = table_cells;
-  // Every step dropped or taken with the start open that did not assume this
-  // start.
-  const start_assumptions& forced = shared.forced;
-  for (std::int32_t index = 0; index < forced.lost_count; ++index) {
-    const start_assumptions::lost_step& lost = forced.lost[index];
-    if ((lost.assumed & start_bit) == 0) {
-      choices.steps[lost.source] &= ~bit_of(lost.target);
-      choices.ways_in[lost.target] &= ~bit_of(lost.source);
-    }
-  }
-  for (std::int32_t index = 0; index < forced.taken_count; ++index) {
-    const start_assumptions::taken_step& step = forced.taken[index];
-    if ((step.assumed & start_bit) != 0) {
-      continue;
-    }
-    // Steps the crystal stepping from loses, and ways into the crystal
-    // entered, that were dropped before under other assumptions.
-    for (crystal_set other = choices.steps[step.from] & ~bit_of(step.into); other != 0;
-         other &= other - 1) {
-      choices.ways_in[lowest_crystal(other)] &= ~bit_of(step.from);
-    }
-    for (crystal_set other = choices.ways_in[step.into] & ~bit_of(step.from); other != 0;
-         other &= other - 1) {
-      choices.steps[lowest_crystal(other)] &= ~bit_of(step.into);
-    }
-    choices.steps[step.from] = bit_of(step.into);
-    choices.ways_in[step.into] = bit_of(step.from);
-    choices.still_to_step &= ~bit_of(step.from);
-    choices.still_to_enter &= ~bit_of(step.into);
-    [[maybe_unused]] const bool joined = choices.taken.join(step.from, step.into);
-    assert(joined);  // a loop would have ruled this start out
-  }
+  choices.still_to_enter &= ~start_bit;
+  // Every other step dropped or taken with the start open that did not
+  // assume this start.
+  apply_forced(shared.forced, choices,
+               [start_bit](crystal_set assumed) { return (assumed & start_bit) == 0; });
   // What is left to force: crystals with fewer than two choices, and the
   // steps that would close the chains these steps make into loops.
   for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {

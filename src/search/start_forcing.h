@@ -49,6 +49,9 @@ struct shared_start_forcing {
   bool worked_out = false;
   crystal_set starts_ruled_out = 0;
   start_assumptions forced;
+  // Every step dropped or taken with the start open that assumed nothing,
+  // applied once to the ring's steps: every start begins from these.
+  step_choices assumed_nothing;
   bool looks_at_cycles = true;            // whether starts look at their closed cycles at all
   refuted_cycle_sets* refuted = nullptr;  // sets of closed cycles refuted before
   // Starts whose closed cycles were looked at, and those that ruled out.
