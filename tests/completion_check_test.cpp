@@ -439,6 +439,30 @@ made_up_cycles make_up_cycles(puzzle_random& random, std::int32_t crystal_count,
 // another. Taken all, the steps must close one loop through every chain.
 // Even cycles are common, so that parity often settles nothing until the
 // last of them.
+// Whether taking each made-up cycle the way `way_of` says makes one loop
+// through every chain.
+template <typename ways>
+bool makes_one_loop(const made_up_cycles& made_up, const ways& way_of) {
+  const alternating_cycles& cycles = made_up.cycles;
+  crystal_table next_chain{};  // from each chain's last to the next chain's last
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      const std::int32_t entered =
+          way_of(index) ? cycles.one_way[source] : cycles.other_way[source];
+      next_chain[source] = made_up.taken.end[entered];
+    }
+  }
+  std::int32_t length = 0;
+  const std::int32_t from = made_up.lasts.front();
+  std::int32_t chain = from;
+  do {
+    chain = next_chain[chain];
+    ++length;
+  } while (chain != from);
+  return length == made_up.chain_count;
+}
+
 TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
@@ -451,30 +475,10 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
     }
     const chains& taken = made_up.taken;
     const alternating_cycles& cycles = made_up.cycles;
-    const std::vector<std::int32_t>& lasts = made_up.lasts;
-    const std::int32_t chain_count = made_up.chain_count;
     const std::int32_t even = made_up.even;
     with_three_even += even >= 3 ? 1 : 0;
-    // Whether taking each cycle the way `way_of` says makes one loop through
-    // every chain.
-    const auto one_loop = [&](const auto& way_of) {
-      crystal_table next_chain{};  // from each chain's last to the next chain's last
-      for (std::int32_t index = 0; index < cycles.count; ++index) {
-        for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-          const std::int32_t source = lowest_crystal(rest);
-          const std::int32_t entered =
-              way_of(index) ? cycles.one_way[source] : cycles.other_way[source];
-          next_chain[source] = taken.end[entered];
-        }
-      }
-      std::int32_t length = 0;
-      const std::int32_t from = lasts.front();
-      std::int32_t chain = from;
-      do {
-        chain = next_chain[chain];
-        ++length;
-      } while (chain != from);
-      return length == chain_count;
+    const auto one_loop = [&made_up](const auto& way_of) {
+      return makes_one_loop(made_up, way_of);
     };
     bool expected = false;
     for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
@@ -493,6 +497,43 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(found, 2000);
   EXPECT_GT(refuted, 2000);
   EXPECT_GT(with_three_even, 4000);
+}
+
+// With the nodes it refuted remembered, the search over alternating cycles
+// answers as it does without, and a yes comes with ways that make one loop:
+// on many cycles of two or three chains, where other ways of the cycles
+// taken first often lead to the same node.
+TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
+  int found = 0;
+  int refuted = 0;
+  int fewer_nodes = 0;
+  refuted_cycle_nodes refuted_nodes;
+  for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
+    puzzle_random random(seed * 6007);
+    const made_up_cycles made_up = make_up_cycles(random, random.between(20, 44), 2, 0, 3);
+    if (made_up.cycles.count == 0) {
+      continue;
+    }
+    const crystal_set every_cycle = first_crystals(made_up.cycles.count);
+    std::uint64_t nodes = 0;
+    cycle_search search{made_up.cycles, nodes};
+    const bool expected = search.complete(made_up.taken, every_cycle);
+    std::uint64_t nodes_remembering = 0;
+    refuted_nodes.start_search();
+    cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
+    ASSERT_EQ(remembering.complete(made_up.taken, every_cycle), expected) << "seed " << seed;
+    ASSERT_TRUE(!expected ||
+                makes_one_loop(made_up,
+                               [&remembering](std::int32_t index) {
+                                 return remembering.taken_one_way[static_cast<std::size_t>(index)];
+                               }))
+        << "seed " << seed;
+    (expected ? found : refuted) += 1;
+    fewer_nodes += nodes_remembering < nodes ? 1 : 0;
+  }
+  EXPECT_GT(found, 10000);
+  EXPECT_GT(refuted, 10000);
+  EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
 }
 
 // Whether each of the made-up closed cycles alone fits both ways round, as

@@ -65,7 +65,49 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
   return loops;
 }
 
+namespace {
+
+// Below this many nodes a search costs less than looking its nodes up.
+constexpr std::int32_t remembered_from_node = 8;
+
+}  // namespace
+
+template <typename node_search>
+bool cycle_search::remembering(const chains& taken, crystal_set open, node_search search_node) {
+  if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node) {
+    return search_node();
+  }
+  refuted_cycle_nodes::key node{};
+  node[0] = open;
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
+  std::int32_t size = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
+         members &= members - 1) {
+      bytes[size++] = taken.end[lowest_crystal(members)];
+    }
+  }
+  if (refuted_nodes->contains(node)) {
+    return false;
+  }
+  if (!search_node()) {
+    refuted_nodes->insert(node);
+    return false;
+  }
+  return true;
+}
+
 bool cycle_search::complete(chains taken, crystal_set open) {
+  return remembering(taken, open, [&] { return complete_node(taken, open); });
+}
+
+bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
+                                     crystal_set open, crystal_set to_look_at) {
+  return remembering(
+      taken, open, [&] { return complete_in_order_node(search, taken, place, open, to_look_at); });
+}
+
+bool cycle_search::complete_node(chains taken, crystal_set open) {
   const crystal_set open_even = open & cycles.even;
   if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
@@ -170,8 +212,8 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
   return true;
 }
 
-bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
-                                     crystal_set open, crystal_set to_look_at) {
+bool cycle_search::complete_in_order_node(const in_order& search, chains taken, std::int32_t place,
+                                          crystal_set open, crystal_set to_look_at) {
   ++nodes;
   // An open cycle with a way that closes a loop at once is taken the other
   // way. Only a cycle whose crystal now ends a chain that a step just
@@ -377,6 +419,45 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
     }
   }
   return false;
+}
+
+void refuted_cycle_nodes::start_search() {
+  if (++search_ == 0) {
+    slots_.fill({});  // every search number has come round again
+    search_ = 1;
+  }
+}
+
+std::int32_t refuted_cycle_nodes::first_slot(const key& node) {
+  constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = 0;
+  for (const std::uint64_t word : node) {
+    hash = (hash ^ word) * golden;
+  }
+  return static_cast<std::int32_t>(hash >> (64 - std::countr_zero(std::uint32_t{slots})));
+}
+
+bool refuted_cycle_nodes::contains(const key& node) const {
+  const std::int32_t first = first_slot(node);
+  for (std::int32_t probe = 0; probe < probes; ++probe) {
+    const slot& held = slots_[(first + probe) % slots];
+    if (held.search == search_ && held.node == node) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void refuted_cycle_nodes::insert(const key& node) {
+  const std::int32_t first = first_slot(node);
+  std::int32_t victim = first;
+  for (std::int32_t probe = 0; probe < probes; ++probe) {
+    if (slots_[(first + probe) % slots].search != search_) {
+      victim = (first + probe) % slots;
+      break;
+    }
+  }
+  slots_[victim] = {node, search_};
 }
 
 void refuted_cycle_sets::clear() {

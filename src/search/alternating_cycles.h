@@ -103,9 +103,44 @@ class refuted_cycle_sets {
   std::int32_t next_core_ = 0;
 };
 
+// Nodes of one search over the ways of alternating cycles that had no ways
+// below them. Below a node the search reads only which cycles are open and
+// the chains its steps join: every chain left runs from a crystal still to
+// be entered to one still to step, both of open cycles, so the first crystal
+// of the chain each crystal of an open cycle ends tells them all. Reached
+// again by other ways of the cycles taken before it, such a node is refuted
+// without a search.
+class refuted_cycle_nodes {
+ public:
+  // The open cycles, then a byte for each crystal of an open cycle.
+  static constexpr std::int32_t key_words = 1 + (table_cells + 7) / 8;
+  using key = std::array<std::uint64_t, key_words>;
+  static constexpr std::int32_t slots = 128;
+
+  // Forgets the nodes of the search before: it had other cycles.
+  void start_search();
+  [[nodiscard]] bool contains(const key& node) const;
+  // Forgets another node of this search when its slots are taken.
+  void insert(const key& node);
+
+ private:
+  static constexpr std::int32_t probes = 4;
+  struct slot {
+    key node{};
+    std::uint32_t search = 0;
+  };
+  [[nodiscard]] static std::int32_t first_slot(const key& node);
+  std::array<slot, slots> slots_{};
+  std::uint32_t search_ = 0;
+};
+
 struct cycle_search {
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on
+  // Nodes refuted earlier in this search, remembered once it has gone past
+  // a few nodes; none when null.
+  refuted_cycle_nodes* refuted_nodes = nullptr;
+  std::int32_t nodes_here = 0;
   // Which way round each cycle was last taken: on success, the ways of the
   // walk found.
   std::array<bool, table_cells> taken_one_way{};
@@ -133,6 +168,14 @@ struct cycle_search {
   [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
                               crystal_set& changed) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
+  // The node's search, `search_node`, skipped when the node was refuted
+  // before and remembered when it is refuted now.
+  template <typename node_search>
+  [[nodiscard]] bool remembering(const chains& taken, crystal_set open, node_search search_node);
+  [[nodiscard]] bool complete_node(chains taken, crystal_set open);
+  [[nodiscard]] bool complete_in_order_node(const in_order& search, chains taken,
+                                            std::int32_t place, crystal_set open,
+                                            crystal_set to_look_at);
 };
 
 }  // namespace crystal

@@ -127,7 +127,8 @@ void write_witness(const step_choices& choices, crystal_set stepped, const cycle
 // the current crystal.
 bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t last,
                         crystal_set single_step, completion_work& work, crystal_table* witness_next,
-                        refuted_cycle_sets* refuted) {
+                        const question_aids& aids) {
+  refuted_cycle_sets* const refuted = aids.refuted;
   ++work.ends_tried;
   choices.last_known = true;
   choices.still_to_step &= ~bit_of(last);
@@ -170,7 +171,10 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  cycle_search search{cycles, work.cycle_nodes};
+  if (aids.refuted_nodes != nullptr) {
+    aids.refuted_nodes->start_search();
+  }
+  cycle_search search{cycles, work.cycle_nodes, aids.refuted_nodes};
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
     if (refuted != nullptr) {
       refuted->insert(described);
@@ -313,9 +317,9 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
     const std::int32_t last = lowest_crystal(rest);
     const bool completes =
         (on_their_own & bit_of(last)) != 0
-            ? complete_with_last(any_last, current, last, single_step, work, witness_next, refuted)
+            ? complete_with_last(any_last, current, last, single_step, work, witness_next, aids)
             : single_steps_fit && complete_with_last(single_steps_taken, current, last, 0, work,
-                                                     witness_next, refuted);
+                                                     witness_next, aids);
     if (completes) {
       if (aids.may_end != nullptr) {
         *aids.may_end = rest;  // those before `last` were ruled out
