@@ -77,16 +77,8 @@ bool cycle_search::remembering(const chains& taken, crystal_set open, node_searc
   if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node) {
     return search_node();
   }
-  refuted_cycle_nodes::key node{};
-  node[0] = open;
-  auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
-  std::int32_t size = 0;
-  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
-         members &= members - 1) {
-      bytes[size++] = taken.end[lowest_crystal(members)];
-    }
-  }
+  refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+  refuted_cycle_nodes::describe(cycles, open, taken.end, node);
   if (refuted_nodes->contains(node)) {
     return false;
   }
@@ -158,8 +150,10 @@ bool cycle_search::complete_node(chains taken, crystal_set open) {
       widest = crystal_set{1} << index;
     }
   }
-  // With two even cycles or more, parity settles nothing yet.
-  if (!holds_several(even)) {
+  // With two even cycles or more, parity settles nothing yet. With none, it
+  // is the same below as here.
+  const bool parity_right_above = odd_parity_right;
+  if (!holds_several(even) && !(even == 0 && odd_parity_right)) {
     const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
     if (even == 0) {
       if (!one_way_parity_right) {
@@ -169,17 +163,27 @@ bool cycle_search::complete_node(chains taken, crystal_set open) {
       // The one even cycle left must keep the parity right.
       const std::int32_t index = std::countr_zero(even);
       taken_one_way[index] = one_way_parity_right;
-      return take_way_round(cycles, index, one_way_parity_right, taken) &&
-             complete(taken, open & ~even);
+      odd_parity_right = true;
+      const bool completes = take_way_round(cycles, index, one_way_parity_right, taken) &&
+                             complete(taken, open & ~even);
+      odd_parity_right = parity_right_above;
+      return completes;
     }
   }
+  odd_parity_right = even == 0;
   const std::int32_t index = std::countr_zero(widest);
+  bool completes = false;
   for (const bool one_way : {true, false}) {
     chains next = taken;
     taken_one_way[index] = one_way;
     if (take_way_round(cycles, index, one_way, next) && complete(next, open & ~widest)) {
-      return true;
+      completes = true;
+      break;
     }
+  }
+  odd_parity_right = parity_right_above;
+  if (completes) {
+    return true;
   }
   return false;
 }
@@ -238,7 +242,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, chains taken, 
     return true;  // no loop closed early, so the last step closed the one loop
   }
   const crystal_set open_even = open & search.even;
-  if (!holds_several(open_even)) {
+  if (!holds_several(open_even) && !(open_even == 0 && odd_parity_right)) {
     const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
     if (open_even == 0) {
       if (!one_way_parity_right) {
@@ -248,24 +252,33 @@ bool cycle_search::complete_in_order_node(const in_order& search, chains taken, 
       // The one even cycle left must keep the parity right.
       taken_one_way[std::countr_zero(open_even)] = one_way_parity_right;
       crystal_set changed = 0;
-      return take_way(search, taken, std::countr_zero(open_even), changed) &&
-             complete_in_order(search, taken, place, open & ~open_even, changed);
+      const bool parity_right_above = odd_parity_right;
+      odd_parity_right = true;
+      const bool completes = take_way(search, taken, std::countr_zero(open_even), changed) &&
+                             complete_in_order(search, taken, place, open & ~open_even, changed);
+      odd_parity_right = parity_right_above;
+      return completes;
     }
   }
   while ((open & (crystal_set{1} << search.order[place])) == 0) {
     ++place;
   }
   const std::int32_t index = search.order[place];
+  const bool parity_right_above = odd_parity_right;
+  odd_parity_right = open_even == 0;
+  bool completes = false;
   for (const bool one_way : {true, false}) {
     chains next = taken;
     taken_one_way[index] = one_way;
     crystal_set changed = 0;
     if (take_way(search, next, index, changed) &&
         complete_in_order(search, next, place + 1, open & ~(crystal_set{1} << index), changed)) {
-      return true;
+      completes = true;
+      break;
     }
   }
-  return false;
+  odd_parity_right = parity_right_above;
+  return completes;
 }
 
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
@@ -419,6 +432,20 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
     }
   }
   return false;
+}
+
+void refuted_cycle_nodes::describe(const alternating_cycles& cycles, crystal_set open,
+                                   const chain_ends& end, key& node) {
+  node.fill(0);
+  node[0] = open;
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
+  std::int32_t size = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
+         members &= members - 1) {
+      bytes[size++] = end[lowest_crystal(members)];
+    }
+  }
 }
 
 void refuted_cycle_nodes::start_search() {

@@ -60,6 +60,41 @@ using cycle_order = std::array<std::uint8_t, table_cells>;
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                   crystal_set first, cycle_order& order);
 
+// Nodes of one search over the ways of alternating cycles that had no ways
+// below them. Below a node the search reads only which cycles are open and
+// the chains their steps join: every chain left runs from a crystal still to
+// be entered to one still to step, both of open cycles, so the first crystal
+// of the chain each crystal of an open cycle ends tells them all. Reached
+// again by other ways of the cycles taken before it, such a node is refuted
+// without a search.
+class refuted_cycle_nodes {
+ public:
+  // The open cycles, then a byte for each crystal of an open cycle.
+  static constexpr std::int32_t key_words = 1 + (table_cells + 7) / 8;
+  using key = std::array<std::uint64_t, key_words>;
+  static constexpr std::int32_t slots = 128;
+
+  // The node where the cycles of `open` are still to be taken, with the
+  // chains' ends `end`.
+  static void describe(const alternating_cycles& cycles, crystal_set open, const chain_ends& end,
+                       key& node);
+  // Forgets the nodes of the search before: it had other cycles.
+  void start_search();
+  [[nodiscard]] bool contains(const key& node) const;
+  // Forgets another node of this search when its slots are taken.
+  void insert(const key& node);
+
+ private:
+  static constexpr std::int32_t probes = 4;
+  struct slot {
+    key node{};
+    std::uint32_t search = 0;
+  };
+  [[nodiscard]] static std::int32_t first_slot(const key& node);
+  std::array<slot, slots> slots_{};
+  std::uint32_t search_ = 0;
+};
+
 // Sets of alternating cycles the search found no ways round for. The search
 // reads nothing but which crystals step in each cycle and, for each of them,
 // the chain each of its two steps leads into (named by that chain's last
@@ -94,44 +129,19 @@ class refuted_cycle_sets {
   void insert_core(const alternating_cycles& cycles, const chains& taken, crystal_set core);
   [[nodiscard]] bool contains_core(const alternating_cycles& cycles, const chains& taken) const;
 
+  // Room for the nodes one search over alternating cycles refuted.
+  refuted_cycle_nodes& nodes() {
+    return nodes_;
+  }
+
  private:
+  refuted_cycle_nodes nodes_;
   std::array<description, remembered> refuted_{};
   std::int32_t count_ = 0;
   std::int32_t next_ = 0;
   std::array<description, remembered_cores> cores_{};
   std::int32_t core_count_ = 0;
   std::int32_t next_core_ = 0;
-};
-
-// Nodes of one search over the ways of alternating cycles that had no ways
-// below them. Below a node the search reads only which cycles are open and
-// the chains its steps join: every chain left runs from a crystal still to
-// be entered to one still to step, both of open cycles, so the first crystal
-// of the chain each crystal of an open cycle ends tells them all. Reached
-// again by other ways of the cycles taken before it, such a node is refuted
-// without a search.
-class refuted_cycle_nodes {
- public:
-  // The open cycles, then a byte for each crystal of an open cycle.
-  static constexpr std::int32_t key_words = 1 + (table_cells + 7) / 8;
-  using key = std::array<std::uint64_t, key_words>;
-  static constexpr std::int32_t slots = 128;
-
-  // Forgets the nodes of the search before: it had other cycles.
-  void start_search();
-  [[nodiscard]] bool contains(const key& node) const;
-  // Forgets another node of this search when its slots are taken.
-  void insert(const key& node);
-
- private:
-  static constexpr std::int32_t probes = 4;
-  struct slot {
-    key node{};
-    std::uint32_t search = 0;
-  };
-  [[nodiscard]] static std::int32_t first_slot(const key& node);
-  std::array<slot, slots> slots_{};
-  std::uint32_t search_ = 0;
 };
 
 struct cycle_search {
@@ -141,6 +151,10 @@ struct cycle_search {
   // a few nodes; none when null.
   refuted_cycle_nodes* refuted_nodes = nullptr;
   std::int32_t nodes_here = 0;
+  // Every open cycle is odd and the parity was found right above this node:
+  // taking an odd cycle either way changes the number of loops by an even
+  // number, so it is right below it too.
+  bool odd_parity_right = false;
   // Which way round each cycle was last taken: on success, the ways of the
   // walk found.
   std::array<bool, table_cells> taken_one_way{};

@@ -171,10 +171,11 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  if (aids.refuted_nodes != nullptr) {
-    aids.refuted_nodes->start_search();
+  refuted_cycle_nodes* const refuted_nodes = refuted != nullptr ? &refuted->nodes() : nullptr;
+  if (refuted_nodes != nullptr) {
+    refuted_nodes->start_search();
   }
-  cycle_search search{cycles, work.cycle_nodes, aids.refuted_nodes};
+  cycle_search search{cycles, work.cycle_nodes, refuted_nodes};
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
     if (refuted != nullptr) {
       refuted->insert(described);

@@ -37,7 +37,6 @@ namespace crystal {
 
 struct walk_constraints;
 class refuted_cycle_sets;
-class refuted_cycle_nodes;
 
 struct completion_work {
   std::uint64_t questions = 0;           // states asked about
@@ -71,9 +70,6 @@ struct question_aids {
   // one from that state with the same last crystal. On a yes, it is set to
   // the crystals this question has not ruled out.
   crystal_set* may_end = nullptr;
-  // Room for the nodes of one search over alternating cycles that it
-  // refuted, so that it does not search below them again.
-  refuted_cycle_nodes* refuted_nodes = nullptr;
 };
 
 // The same question for a walk under way, going on from what its own forcing

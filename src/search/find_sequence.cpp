@@ -224,7 +224,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
         uses(run, cut_forced_steps)
             ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
                            {uses(run, cut_closed_cycles), uses(run, cut_cut_crystals),
-                            &state.refuted_cycles, &may_end, &state.refuted_nodes})
+                            &state.refuted_cycles, &may_end})
             : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));

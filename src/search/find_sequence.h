@@ -43,7 +43,6 @@ struct search_state {
   crystal_table direction_pattern{};
   failed_states failures;
   refuted_cycle_sets refuted_cycles;  // sets of alternating cycles the last search refuted
-  refuted_cycle_nodes refuted_nodes;  // nodes of one search over alternating cycles refuted
   std::uint64_t nodes_visited = 0;    // walk prefixes explored by the last search
   completion_work completion{};       // what the completion check did in the last search
 };
