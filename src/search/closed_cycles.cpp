@@ -13,15 +13,18 @@ namespace {
 // Follows the cycle through `first` into the next cell of `cycles`; false
 // when it is not closed, and then `met` holds the crystals met, none of
 // which lies on a closed cycle: each was reached from the one before along a
-// crystal with two ways in. Only a closed cycle is counted.
-bool follow_cycle(const step_choices& choices, std::int32_t first, alternating_cycles& cycles,
-                  crystal_set& met) {
+// crystal with two ways in. Only a closed cycle is counted. Crystals met
+// before (`met_before`) lie on no closed cycle, nor does any trail that
+// meets one of them: both run along the same crystals.
+bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set met_before,
+                  alternating_cycles& cycles, crystal_set& met) {
   crystal_set members = 0;
   std::int32_t source = first;
   std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
   do {
     const crystal_set steps = choices.steps[source];
-    if ((choices.still_to_step & ~members & bit_of(source)) == 0 || !holds_several(steps)) {
+    if ((choices.still_to_step & ~members & ~met_before & bit_of(source)) == 0 ||
+        !holds_several(steps)) {
       met = members;
       return false;
     }
@@ -144,7 +147,7 @@ bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles
         continue;
       }
       crystal_set met = 0;
-      const bool closed = follow_cycle(choices, first, open_cycles, met);
+      const bool closed = follow_cycle(choices, first, looked_at, open_cycles, met);
       looked_at |= met;
       if (!closed) {
         continue;
