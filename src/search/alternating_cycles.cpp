@@ -89,6 +89,10 @@ bool cycle_search::remembering(const chains& taken, crystal_set open, node_searc
   return true;
 }
 
+bool cycle_search::odd_parity_wrong(const chains& taken) const {
+  return cycles.even == 0 && loops_one_way(taken, first_crystals(cycles.count)) % 2 == 0;
+}
+
 bool cycle_search::complete(chains taken, crystal_set open) {
   return remembering(taken, open, [&] { return complete_node(taken, open); });
 }

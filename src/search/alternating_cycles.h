@@ -164,6 +164,11 @@ struct cycle_search {
   // crystal.
   [[nodiscard]] bool complete(chains taken, crystal_set open);
 
+  // Whether every cycle is odd and, taken any ways, they close an even
+  // number of loops with `taken`: then no ways make one loop. Cheaper than
+  // telling these cycles from those refuted before.
+  [[nodiscard]] bool odd_parity_wrong(const chains& taken) const;
+
  private:
   // With three or more even cycles open, parity settles nothing until the
   // last of them: the cycles are taken in the order of `search`, with loops

@@ -161,6 +161,11 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   }
   alternating_cycles cycles;
   find_alternating_cycles(choices, cycles);
+  refuted_cycle_nodes* const refuted_nodes = refuted != nullptr ? &refuted->nodes() : nullptr;
+  cycle_search search{cycles, work.cycle_nodes, refuted_nodes};
+  if (search.odd_parity_wrong(choices.taken)) {
+    return false;
+  }
   // The same cycles joining the same chains were refuted before: for another
   // last crystal, or another question.
   refuted_cycle_sets::description described;
@@ -171,11 +176,9 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  refuted_cycle_nodes* const refuted_nodes = refuted != nullptr ? &refuted->nodes() : nullptr;
   if (refuted_nodes != nullptr) {
     refuted_nodes->start_search();
   }
-  cycle_search search{cycles, work.cycle_nodes, refuted_nodes};
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
     if (refuted != nullptr) {
       refuted->insert(described);
