@@ -193,7 +193,9 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Both answers must have been tested often.
   EXPECT_GT(with_walk, 20000);
   EXPECT_GT(without_walk, 20000);
-  EXPECT_GT(work.cycle_sets_known, 100U);
+  // Sets met again must have been answered from memory: those with an even
+  // cycle, since parity settles sets of odd cycles before they are looked up.
+  EXPECT_GT(work.cycle_sets_known, 10U);
   // Forcing alone must settle most states that cannot be completed: it is
   // what start crystals are checked with.
   EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;
