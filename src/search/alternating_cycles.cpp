@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <limits>
+#include <numeric>
 
 namespace crystal {
 
@@ -186,10 +188,7 @@ bool cycle_search::complete_node(chains taken, crystal_set open) {
     }
   }
   odd_parity_right = parity_right_above;
-  if (completes) {
-    return true;
-  }
-  return false;
+  return completes;
 }
 
 // A way round that has a step closing a loop with the chains alone. Each
@@ -453,18 +452,18 @@ void refuted_cycle_nodes::describe(const alternating_cycles& cycles, crystal_set
 }
 
 void refuted_cycle_nodes::start_search() {
-  if (++search_ == 0) {
-    slots_.fill({});  // every search number has come round again
-    search_ = 1;
+  if (search_ == std::numeric_limits<std::uint32_t>::max()) {
+    slots_.fill({});  // every search number is about to come round again
+    search_ = 0;
   }
+  ++search_;
 }
 
 std::int32_t refuted_cycle_nodes::first_slot(const key& node) {
   constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t hash = 0;
-  for (const std::uint64_t word : node) {
-    hash = (hash ^ word) * golden;
-  }
+  const std::uint64_t hash =
+      std::accumulate(node.begin(), node.end(), std::uint64_t{0},
+                      [](std::uint64_t sum, std::uint64_t word) { return (sum ^ word) * golden; });
   return static_cast<std::int32_t>(hash >> (64 - std::countr_zero(std::uint32_t{slots})));
 }
 
