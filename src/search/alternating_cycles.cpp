@@ -71,21 +71,31 @@ namespace {
 
 // Below this many nodes a search costs less than looking its nodes up.
 constexpr std::int32_t remembered_from_node = 8;
+// Once this many nodes are remembered, one must be met again for every so
+// many remembered, or the search stops looking them up.
+constexpr std::int32_t trial_nodes_remembered = 32;
+constexpr std::int32_t remembered_per_node_met_again = 16;
 
 }  // namespace
 
 template <typename node_search>
 bool cycle_search::remembering(const chains& taken, crystal_set open, node_search search_node) {
-  if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node) {
+  // Nodes are looked up once the search has gone past a few, and while
+  // they are met again often enough to pay for it.
+  if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node ||
+      (nodes_remembered >= trial_nodes_remembered &&
+       nodes_met_again * remembered_per_node_met_again < nodes_remembered)) {
     return search_node();
   }
   refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   refuted_cycle_nodes::describe(cycles, open, taken.end, node);
   if (refuted_nodes->contains(node)) {
+    ++nodes_met_again;
     return false;
   }
   if (!search_node()) {
     refuted_nodes->insert(node);
+    ++nodes_remembered;
     return false;
   }
   return true;
@@ -99,13 +109,7 @@ bool cycle_search::complete(chains taken, crystal_set open) {
   return remembering(taken, open, [&] { return complete_node(taken, open); });
 }
 
-bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
-                                     crystal_set open, crystal_set to_look_at) {
-  return remembering(
-      taken, open, [&] { return complete_in_order_node(search, taken, place, open, to_look_at); });
-}
-
-bool cycle_search::complete_node(chains taken, crystal_set open) {
+bool cycle_search::complete_node(chains& taken, crystal_set open) {
   const crystal_set open_even = open & cycles.even;
   if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
@@ -219,8 +223,8 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
   return true;
 }
 
-bool cycle_search::complete_in_order_node(const in_order& search, chains taken, std::int32_t place,
-                                          crystal_set open, crystal_set to_look_at) {
+bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
+                                     crystal_set open, crystal_set to_look_at) {
   ++nodes;
   // An open cycle with a way that closes a loop at once is taken the other
   // way. Only a cycle whose crystal now ends a chain that a step just

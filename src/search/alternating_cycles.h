@@ -151,6 +151,8 @@ struct cycle_search {
   // a few nodes; none when null.
   refuted_cycle_nodes* refuted_nodes = nullptr;
   std::int32_t nodes_here = 0;
+  std::int32_t nodes_remembered = 0;
+  std::int32_t nodes_met_again = 0;
   // Every open cycle is odd and the parity was found right above this node:
   // taking an odd cycle either way changes the number of loops by an even
   // number, so it is right below it too.
@@ -191,10 +193,7 @@ struct cycle_search {
   // before and remembered when it is refuted now.
   template <typename node_search>
   [[nodiscard]] bool remembering(const chains& taken, crystal_set open, node_search search_node);
-  [[nodiscard]] bool complete_node(chains taken, crystal_set open);
-  [[nodiscard]] bool complete_in_order_node(const in_order& search, chains taken,
-                                            std::int32_t place, crystal_set open,
-                                            crystal_set to_look_at);
+  [[nodiscard]] bool complete_node(chains& taken, crystal_set open);
 };
 
 }  // namespace crystal
