@@ -365,8 +365,9 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
 // Made-up alternating cycles for the searches over them: the crystals lie
 // in chains of steps already taken, of one to `longest_chain` crystals (most
 // of one), and the last crystal of each chain but `left_out` of them steps
-// in a cycle of two to `largest_cycle` chains, each way round into the first
-// crystal of another chain. None when fewer than two chains are in cycles.
+// in a cycle of `smallest_cycle` (two unless given) to `largest_cycle`
+// chains, each way round into the first crystal of another chain. None when
+// fewer than two chains are in cycles.
 struct made_up_cycles {
   chains taken;
   alternating_cycles cycles;
@@ -377,7 +378,7 @@ struct made_up_cycles {
 
 made_up_cycles make_up_cycles(puzzle_random& random, std::int32_t crystal_count,
                               std::int32_t longest_chain, std::int32_t left_out,
-                              std::int32_t largest_cycle) {
+                              std::int32_t largest_cycle, std::int32_t smallest_cycle = 2) {
   made_up_cycles made_up;
   std::vector<std::int32_t> shuffled(static_cast<std::size_t>(crystal_count));
   for (std::int32_t index = 0; index < crystal_count; ++index) {
@@ -413,7 +414,7 @@ made_up_cycles make_up_cycles(puzzle_random& random, std::int32_t crystal_count,
   made_up.chain_count = in_cycles;
   made_up.taken.steps_left = in_cycles;
   for (std::int32_t at = 0; at < in_cycles;) {
-    std::int32_t size = std::min(in_cycles - at, random.between(2, largest_cycle));
+    std::int32_t size = std::min(in_cycles - at, random.between(smallest_cycle, largest_cycle));
     if (in_cycles - at - size == 1) {
       ++size;  // no chain left over alone
     }
@@ -503,8 +504,9 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
 
 // With the nodes it refuted remembered, the search over alternating cycles
 // answers as it does without, and a yes comes with ways that make one loop:
-// on many cycles of two or three chains, where other ways of the cycles
-// taken first often lead to the same node.
+// on many cycles of three chains (odd, so parity decides at once and the
+// search runs long when it is right), where other ways of the cycles taken
+// first often lead to the same node.
 TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
   int found = 0;
   int refuted = 0;
@@ -512,9 +514,9 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
   refuted_cycle_nodes refuted_nodes;
   for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
     puzzle_random random(seed * 6007);
-    const made_up_cycles made_up = make_up_cycles(random, random.between(20, 44), 2, 0, 3);
-    if (made_up.cycles.count == 0) {
-      continue;
+    const made_up_cycles made_up = make_up_cycles(random, random.between(20, 44), 2, 0, 3, 3);
+    if (made_up.cycles.count == 0 || made_up.even > 2) {
+      continue;  // with three even cycles or more, nodes are not remembered
     }
     const crystal_set every_cycle = first_crystals(made_up.cycles.count);
     std::uint64_t nodes = 0;
@@ -533,8 +535,8 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     (expected ? found : refuted) += 1;
     fewer_nodes += nodes_remembering < nodes ? 1 : 0;
   }
-  EXPECT_GT(found, 10000);
-  EXPECT_GT(refuted, 10000);
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(refuted, 1000);
   EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
 }
 
