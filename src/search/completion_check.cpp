@@ -25,6 +25,16 @@ constexpr std::uint64_t closed_cycle_nodes_per_last = 8;
 constexpr std::uint64_t closed_cycle_nodes_per_cycle_node = 4;
 constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
 
+// Questions look for splitting crystals the first few times, then while the
+// looks rule out on average the last crystals a look costs as much as.
+constexpr std::int32_t cut_crystal_trial_looks = 2;
+constexpr std::int32_t lasts_a_look_costs = 2;
+
+bool worth_looking(const cut_crystal_looks* looks) {
+  return looks == nullptr || looks->looks < cut_crystal_trial_looks ||
+         lasts_a_look_costs * looks->looks <= looks->lasts_ruled_out;
+}
+
 std::int32_t closed_cycle_node_budget(const completion_work& work, crystal_set possible_last) {
   const std::uint64_t per_last =
       std::min(most_closed_cycle_nodes_per_last,
@@ -296,8 +306,13 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
   possible_last &= last_by_counting(any_last);
   // Crystals whose loss splits the others leave the last one beyond them;
   // a single last crystal costs about as much to try as to look for them.
-  if (aids.cut_crystals && holds_several(possible_last)) {
-    possible_last &= ends_past_cut_crystals(any_last, current);
+  if (aids.cut_crystals && holds_several(possible_last) && worth_looking(aids.cut_looks)) {
+    const crystal_set ends = ends_past_cut_crystals(any_last, current);
+    if (aids.cut_looks != nullptr) {
+      ++aids.cut_looks->looks;
+      aids.cut_looks->lasts_ruled_out += std::popcount(possible_last & ~ends);
+    }
+    possible_last &= ends;
   }
   // The closed cycles do not depend on the last crystal: when no ways round
   // fit, every last crystal is ruled out at once. The search may go on for

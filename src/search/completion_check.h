@@ -54,6 +54,14 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
+// How often the questions of one search have looked for crystals whose loss
+// splits the others, and how many last crystals that ruled out: on some
+// rings most of them at every question, on others hardly any.
+struct cut_crystal_looks {
+  std::int32_t looks = 0;
+  std::int32_t lasts_ruled_out = 0;
+};
+
 // What a question may use besides the walk's state.
 struct question_aids {
   // Closed alternating cycles settled before the last crystals are tried
@@ -70,6 +78,9 @@ struct question_aids {
   // one from that state with the same last crystal. On a yes, it is set to
   // the crystals this question has not ruled out.
   crystal_set* may_end = nullptr;
+  // The looks for splitting crystals so far in this search, when they are
+  // to be made only while they pay; every question looks when null.
+  cut_crystal_looks* cut_looks = nullptr;
 };
 
 // The same question for a walk under way, going on from what its own forcing

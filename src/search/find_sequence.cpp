@@ -49,6 +49,7 @@ struct walk_or_ask {
   std::uint64_t recent_question_cost = 0;
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
+  cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
 };
 
 constexpr std::uint64_t question_base_cost = 36;
@@ -224,7 +225,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
         uses(run, cut_forced_steps)
             ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
                            {uses(run, cut_closed_cycles), uses(run, cut_cut_crystals),
-                            &state.refuted_cycles, &may_end})
+                            &state.refuted_cycles, &may_end, &choice.cut_looks})
             : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
     choice.recent_question_cost = averaged(
         choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
