@@ -41,8 +41,8 @@ struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
   // down to none, and a walk that settles its state restores it. Until some
   // walk of this search has settled a state, a walk that runs out quarters
-  // it: on a ring where plain walks keep running out, the walks of 128, 64,
-  // 32, ... prefixes would all be lost before every state is asked.
+  // it: on a ring where plain walks keep running out, the walks of 80, 40,
+  // 20, ... prefixes would all be lost before every state is asked.
   std::uint64_t walk_first = 0;
   bool a_walk_settled = false;
   std::uint64_t recent_walk_cost = 0;

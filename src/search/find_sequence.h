@@ -52,9 +52,11 @@ struct search_options {
   // The completion check costs microseconds, and most searches are over in
   // fewer steps than that: a state is first walked plainly for up to this
   // many walk prefixes (failures remembered from earlier walks often settle
-  // it sooner), and the check is asked only when that settles nothing.
+  // it sooner), and the check is asked only when that settles nothing. The
+  // first walks of the benchmark families all settle within it, and on
+  // climbed rings a walk that runs out costs less than one of 128 did.
   // Tests set 0 to check every state.
-  std::uint64_t check_after_nodes = 128;
+  std::uint64_t check_after_nodes = 80;
   search_progress progress{};
 };
 
