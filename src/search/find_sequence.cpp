@@ -40,9 +40,9 @@ constexpr int remembered_from_unentered = 10;
 struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
   // down to none, and a walk that settles its state restores it. Until some
-  // walk of this search has settled a state, a walk that runs out quarters
-  // it: on a ring where plain walks keep running out, the walks of 80, 40,
-  // 20, ... prefixes would all be lost before every state is asked.
+  // walk of this search has settled a state, a walk that runs out divides it
+  // by 16: on a ring where plain walks keep running out, the walks of 80,
+  // 40, 20, ... prefixes would all be lost before every state is asked.
   std::uint64_t walk_first = 0;
   bool a_walk_settled = false;
   std::uint64_t recent_walk_cost = 0;
@@ -217,7 +217,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       return result == walk_result::found;
     }
     if (allowance > 0) {
-      choice.walk_first /= choice.a_walk_settled ? 2 : 4;
+      choice.walk_first /= choice.a_walk_settled ? 2 : 16;
     }
     const completion_work before = state.completion;
     // With the walk's own forcing on, the check goes on from what it forced.
