@@ -27,7 +27,7 @@ constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
 
 // Questions look for splitting crystals the first few times, then while the
 // looks rule out on average the last crystals a look costs as much as.
-constexpr std::int32_t cut_crystal_trial_looks = 2;
+constexpr std::int32_t cut_crystal_trial_looks = 1;
 constexpr std::int32_t lasts_a_look_costs = 2;
 
 bool worth_looking(const cut_crystal_looks* looks) {
