@@ -13,7 +13,7 @@ namespace {
 // How far a start's search over the ways of its closed cycles may go at
 // most (at first: start_closed_cycle_nodes).
 constexpr std::int32_t most_start_closed_cycle_nodes = 1024;
-constexpr std::int32_t closed_cycle_trial_looks = 4;
+constexpr std::int32_t closed_cycle_trial_looks = 2;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 
 // The walk's constraints from the check's choices at a start.
