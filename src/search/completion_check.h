@@ -9,6 +9,8 @@
 // holds for every complete walk:
 // - the strongly connected parts form a chain, and the walk ends in the
 //   last one (walk_structure.h);
+// - a crystal whose loss splits the others leaves the last crystal in the
+//   group without the current one (cut_crystals.h);
 // - with the last crystal e fixed, every other crystal takes exactly one
 //   step and every unentered crystal is entered exactly once. A crystal with
 //   a single step left must take it; a crystal with a single way in left
