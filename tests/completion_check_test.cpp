@@ -466,6 +466,13 @@ bool makes_one_loop(const made_up_cycles& made_up, const ways& way_of) {
   return length == made_up.chain_count;
 }
 
+// Whether the ways a search over the made-up cycles found make one loop.
+bool ways_found_make_one_loop(const made_up_cycles& made_up, const cycle_search& search) {
+  return makes_one_loop(made_up, [&search](std::int32_t index) {
+    return search.taken_one_way[static_cast<std::size_t>(index)];
+  });
+}
+
 TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
@@ -480,21 +487,16 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
     const alternating_cycles& cycles = made_up.cycles;
     const std::int32_t even = made_up.even;
     with_three_even += even >= 3 ? 1 : 0;
-    const auto one_loop = [&made_up](const auto& way_of) {
-      return makes_one_loop(made_up, way_of);
-    };
     bool expected = false;
     for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
-      expected = one_loop([ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
+      expected =
+          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
     }
     std::uint64_t nodes = 0;
     cycle_search search{cycles, nodes};
     ASSERT_EQ(search.complete(taken, first_crystals(cycles.count)), expected) << "seed " << seed;
     // A yes comes with the ways it found.
-    ASSERT_TRUE(!expected || one_loop([&search](std::int32_t index) {
-      return search.taken_one_way[static_cast<std::size_t>(index)];
-    })) << "seed "
-        << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
     (expected ? found : refuted) += 1;
   }
   EXPECT_GT(found, 2000);
@@ -526,12 +528,7 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     refuted_nodes.start_search();
     cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
     ASSERT_EQ(remembering.complete(made_up.taken, every_cycle), expected) << "seed " << seed;
-    ASSERT_TRUE(!expected ||
-                makes_one_loop(made_up,
-                               [&remembering](std::int32_t index) {
-                                 return remembering.taken_one_way[static_cast<std::size_t>(index)];
-                               }))
-        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, remembering)) << "seed " << seed;
     (expected ? found : refuted) += 1;
     fewer_nodes += nodes_remembering < nodes ? 1 : 0;
   }

@@ -78,14 +78,17 @@ constexpr std::int32_t remembered_per_node_met_again = 16;
 
 }  // namespace
 
-template <typename node_search>
-bool cycle_search::remembering(const chains& taken, crystal_set open, node_search search_node) {
+bool cycle_search::odd_parity_wrong(const chains& taken) const {
+  return cycles.even == 0 && loops_one_way(taken, first_crystals(cycles.count)) % 2 == 0;
+}
+
+bool cycle_search::complete(chains taken, crystal_set open) {
   // Nodes are looked up once the search has gone past a few, and while
   // they are met again often enough to pay for it.
   if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node ||
       (nodes_remembered >= trial_nodes_remembered &&
        nodes_met_again * remembered_per_node_met_again < nodes_remembered)) {
-    return search_node();
+    return complete_node(taken, open);
   }
   refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   refuted_cycle_nodes::describe(cycles, open, taken.end, node);
@@ -93,20 +96,12 @@ bool cycle_search::remembering(const chains& taken, crystal_set open, node_searc
     ++nodes_met_again;
     return false;
   }
-  if (!search_node()) {
+  if (!complete_node(taken, open)) {
     refuted_nodes->insert(node);
     ++nodes_remembered;
     return false;
   }
   return true;
-}
-
-bool cycle_search::odd_parity_wrong(const chains& taken) const {
-  return cycles.even == 0 && loops_one_way(taken, first_crystals(cycles.count)) % 2 == 0;
-}
-
-bool cycle_search::complete(chains taken, crystal_set open) {
-  return remembering(taken, open, [&] { return complete_node(taken, open); });
 }
 
 bool cycle_search::complete_node(chains& taken, crystal_set open) {

@@ -148,7 +148,8 @@ struct cycle_search {
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on
   // Nodes refuted earlier in this search, remembered once it has gone past
-  // a few nodes; none when null.
+  // a few nodes while at most two even cycles are open (the search in order
+  // over more is short, and does not look them up); none when null.
   refuted_cycle_nodes* refuted_nodes = nullptr;
   std::int32_t nodes_here = 0;
   std::int32_t nodes_remembered = 0;
@@ -189,10 +190,7 @@ struct cycle_search {
   [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
                               crystal_set& changed) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
-  // The node's search, `search_node`, skipped when the node was refuted
-  // before and remembered when it is refuted now.
-  template <typename node_search>
-  [[nodiscard]] bool remembering(const chains& taken, crystal_set open, node_search search_node);
+  // The search below a node that is not known to be refuted.
   [[nodiscard]] bool complete_node(chains& taken, crystal_set open);
 };
 

@@ -25,8 +25,8 @@ constexpr std::uint64_t closed_cycle_nodes_per_last = 8;
 constexpr std::uint64_t closed_cycle_nodes_per_cycle_node = 4;
 constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
 
-// Questions look for splitting crystals the first few times, then while the
-// looks rule out on average the last crystals a look costs as much as.
+// A search's first question looks for splitting crystals; later ones look
+// while the looks rule out on average the last crystals a look costs.
 constexpr std::int32_t cut_crystal_trial_looks = 1;
 constexpr std::int32_t lasts_a_look_costs = 2;
 
