@@ -139,7 +139,7 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   completion_work work;
   // Sets of cycles refuted in one state are remembered for every later one,
   // of any ring: what describes them must be all their search reads.
-  refuted_cycle_sets refuted;
+  refuted_cycle_sets refuted{1};  // small states have few cycles: remember every set
   int with_walk = 0;
   int without_walk = 0;
   int ruled_out_by_forcing_alone = 0;

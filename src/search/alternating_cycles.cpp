@@ -341,20 +341,34 @@ void describe_crystal(const alternating_cycles& cycles, const chains& taken, std
 
 void refuted_cycle_sets::describe(const alternating_cycles& cycles, const chains& taken,
                                   bool closing_step_taken, description& described) {
+  // The fingerprint folds in each crystal's three bytes, and each cycle's
+  // start, as the description is written.
+  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+  std::uint64_t fingerprint = closing_step_taken ? 1 : 0;
   std::int32_t size = 0;
   described.bytes[size++] = closing_step_taken ? 1 : 0;
   for (std::int32_t index = 0; index < cycles.count; ++index) {
     described.bytes[size++] = 0;  // a new cycle; crystals are numbered from 1
+    fingerprint = (fingerprint ^ 0xFF) * multiplier;
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1, size += 3) {
-      describe_crystal(cycles, taken, lowest_crystal(rest), &described.bytes[size]);
+      std::uint8_t* const bytes = &described.bytes[size];
+      describe_crystal(cycles, taken, lowest_crystal(rest), bytes);
+      const std::uint64_t crystal_bytes =
+          bytes[0] | (std::uint64_t{bytes[1]} << 8) | (std::uint64_t{bytes[2]} << 16);
+      fingerprint = (std::rotl(fingerprint, 23) ^ crystal_bytes) * multiplier;
     }
   }
   assert(size <= description_capacity);
   described.size = size;
+  described.fingerprint = fingerprint ^ static_cast<std::uint64_t>(size);
 }
 
 bool refuted_cycle_sets::contains(const description& described) const {
+  // Fingerprints first: only a matching one is worth comparing byte by byte.
   for (std::int32_t index = 0; index < count_; ++index) {
+    if (fingerprints_[index] != described.fingerprint) {
+      continue;
+    }
     const description& known = refuted_[index];
     if (known.size == described.size &&
         std::equal(known.bytes.begin(), known.bytes.begin() + known.size,
@@ -366,6 +380,7 @@ bool refuted_cycle_sets::contains(const description& described) const {
 }
 
 void refuted_cycle_sets::insert(const description& described) {
+  fingerprints_[next_] = described.fingerprint;
   refuted_[next_] = described;
   next_ = (next_ + 1) % remembered;
   count_ = std::min(count_ + 1, remembered);

@@ -107,8 +107,17 @@ class refuted_cycle_sets {
   struct description {
     std::array<std::uint8_t, description_capacity> bytes;
     std::int32_t size = 0;
+    std::uint64_t fingerprint = 0;  // of the bytes; equal descriptions have equal ones
   };
   static constexpr std::int32_t remembered = 64;
+
+  // Sets of fewer cycles are searched again each time: with one or two
+  // cycles the search tries four ways at most, less than a look costs.
+  explicit refuted_cycle_sets(std::int32_t fewest_cycles_remembered = 3)
+      : fewest_cycles_remembered_(fewest_cycles_remembered) {}
+  [[nodiscard]] bool worth_remembering(const alternating_cycles& cycles) const {
+    return cycles.count >= fewest_cycles_remembered_;
+  }
 
   // `closing_step_taken`: whether the chains hold the step from the last
   // crystal back to the current one (the search once the last is known), or
@@ -135,8 +144,10 @@ class refuted_cycle_sets {
   }
 
  private:
+  std::int32_t fewest_cycles_remembered_;
   refuted_cycle_nodes nodes_;
   std::array<description, remembered> refuted_{};
+  std::array<std::uint64_t, remembered> fingerprints_{};
   std::int32_t count_ = 0;
   std::int32_t next_ = 0;
   std::array<description, remembered_cores> cores_{};

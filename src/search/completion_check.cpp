@@ -179,7 +179,8 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   // The same cycles joining the same chains were refuted before: for another
   // last crystal, or another question.
   refuted_cycle_sets::description described;
-  if (refuted != nullptr) {
+  const bool looks_up = refuted != nullptr && refuted->worth_remembering(cycles);
+  if (looks_up) {
     refuted_cycle_sets::describe(cycles, choices.taken, true, described);
     if (refuted->contains(described)) {
       ++work.cycle_sets_known;
@@ -190,7 +191,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
     refuted_nodes->start_search();
   }
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
-    if (refuted != nullptr) {
+    if (looks_up) {
       refuted->insert(described);
     }
     return false;
