@@ -282,6 +282,20 @@ std::vector<crystal_ring> adversarial_rings(std::int32_t count, std::uint64_t se
   return rings;
 }
 
+TEST_F(find_sequence_test, walks_again_where_the_first_walks_ran_out_but_later_ones_settle) {
+  // No walk. The plain walks of the first starts run out of their allowance,
+  // but most starts fail within a few dozen walk prefixes, while a question
+  // tries some twenty last crystals for each: once walks have run out down
+  // to none, a walk now and then must bring walking back, or every start is
+  // asked about.
+  const crystal_ring ring =
+      ring_of({-21, -13, -1,  -26, 26,  -33, 8,  32,  8,   34, -40, 40, 28,  -36, 21,  2,
+               -24, -29, -33, 46,  -34, 5,   -3, 13,  -44, 40, 18,  -1, 42,  -20, -12, -21,
+               -26, 30,  25,  41,  -28, 7,   32, -18, 1,   4,  -14, 19, -10, 39,  -39});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.questions, 24U) << "of 47 starts";
+}
+
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
   const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
                                cut_all & ~cut_symmetric_starts,

@@ -37,6 +37,9 @@ constexpr int remembered_from_unentered = 10;
 // walk prefixes, weighed by a linear fit of the search's time on its counts
 // (crystal_time_rings --fit): a question counts as 36 prefixes, and 7 more
 // for each last crystal it tried and 3 for each cycle choice.
+constexpr std::uint64_t first_probe_gap = 2;
+constexpr std::uint64_t probe_gap_growth = 4;
+
 struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
   // down to none, and a walk that settles its state restores it. Until some
@@ -49,6 +52,12 @@ struct walk_or_ask {
   std::uint64_t recent_question_cost = 0;
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
+  // Once walks have run out down to no allowance, a state now and then is
+  // walked for up to what a question has cost of late: on a ring where the
+  // first walks ran out but most would settle soon, walking comes back. A
+  // probe that runs out puts the next one four times as many states away.
+  std::uint64_t probe_gap = first_probe_gap;
+  std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
 };
 
@@ -202,7 +211,13 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     walk_or_ask& choice = run.choice;
     const bool walks_first = choice.recent_walk_cost <= choice.recent_question_cost ||
                              ++choice.states_asked % walk_anyway_every == 0;
-    const std::uint64_t allowance = walks_first ? choice.walk_first : 0;
+    std::uint64_t allowance = walks_first ? choice.walk_first : 0;
+    const bool probes =
+        allowance == 0 && walks_first && ++choice.states_since_probe >= choice.probe_gap;
+    if (probes) {
+      choice.states_since_probe = 0;
+      allowance = std::min(run.options.check_after_nodes, choice.recent_question_cost);
+    }
     run.budget = allowance;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
     if (allowance > 0) {
@@ -214,10 +229,16 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     if (result != walk_result::out_of_budget) {
       choice.a_walk_settled = choice.a_walk_settled || allowance > 0;
       choice.walk_first = run.options.check_after_nodes;
+      if (probes) {
+        choice.probe_gap = first_probe_gap;
+      }
       return result == walk_result::found;
     }
     if (allowance > 0) {
       choice.walk_first /= choice.a_walk_settled ? 2 : 16;
+    }
+    if (probes) {
+      choice.probe_gap *= probe_gap_growth;
     }
     const completion_work before = state.completion;
     // With the walk's own forcing on, the check goes on from what it forced.
