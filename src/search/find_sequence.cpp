@@ -39,6 +39,7 @@ constexpr int remembered_from_unentered = 10;
 // for each last crystal it tried and 3 for each cycle choice.
 constexpr std::uint64_t first_probe_gap = 2;
 constexpr std::uint64_t probe_gap_growth = 4;
+constexpr std::uint64_t probe_allowance_factor = 2;  // of the first walk's allowance, at most
 
 struct walk_or_ask {
   // The allowance of the next plain walk: each walk that runs out halves it,
@@ -53,9 +54,10 @@ struct walk_or_ask {
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
   // Once walks have run out down to no allowance, a state now and then is
-  // walked for up to what a question has cost of late: on a ring where the
-  // first walks ran out but most would settle soon, walking comes back. A
-  // probe that runs out puts the next one four times as many states away.
+  // walked for up to what a question has cost of late (at most twice the
+  // first walk's allowance): on a ring where the first walks ran out but
+  // most would settle soon, walking comes back. A probe that runs out puts
+  // the next one four times as many states away.
   std::uint64_t probe_gap = first_probe_gap;
   std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
@@ -216,7 +218,8 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
         allowance == 0 && walks_first && ++choice.states_since_probe >= choice.probe_gap;
     if (probes) {
       choice.states_since_probe = 0;
-      allowance = std::min(run.options.check_after_nodes, choice.recent_question_cost);
+      allowance = std::min(probe_allowance_factor * run.options.check_after_nodes,
+                           choice.recent_question_cost);
     }
     run.budget = allowance;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
