@@ -33,12 +33,12 @@ using namespace crystal::testing;
 // search.
 struct cost_model {
   double base = 0.0;
-  double per_prefix = 0.034;
-  double per_question = 0.96;
-  double per_last_crystal = 0.175;
-  double per_cycle_node = 0.070;
-  double per_start_checked = 0.13;
-  double per_closed_cycle_node = 0.073;
+  double per_prefix = 0.031;
+  double per_question = 0.52;
+  double per_last_crystal = 0.158;
+  double per_cycle_node = 0.072;
+  double per_start_checked = 0.122;
+  double per_closed_cycle_node = 0.068;
 };
 
 struct measured_search {

@@ -57,7 +57,9 @@ struct walk_or_ask {
   // walked for up to what a question has cost of late (at most twice the
   // first walk's allowance): on a ring where the first walks ran out but
   // most would settle soon, walking comes back. A probe that runs out puts
-  // the next one four times as many states away.
+  // the next one four times as many states away; one that settles its state
+  // has the next state probed too, rather than bringing back the halving
+  // allowances, which on such rings mostly run out one after another.
   std::uint64_t probe_gap = first_probe_gap;
   std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
@@ -231,9 +233,10 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     }
     if (result != walk_result::out_of_budget) {
       choice.a_walk_settled = choice.a_walk_settled || allowance > 0;
-      choice.walk_first = run.options.check_after_nodes;
       if (probes) {
-        choice.probe_gap = first_probe_gap;
+        choice.probe_gap = 1;
+      } else {
+        choice.walk_first = run.options.check_after_nodes;
       }
       return result == walk_result::found;
     }
