@@ -37,29 +37,26 @@ constexpr int remembered_from_unentered = 10;
 // walk prefixes, weighed by a linear fit of the search's time on its counts
 // (crystal_time_rings --fit): a question counts as 36 prefixes, and 7 more
 // for each last crystal it tried and 3 for each cycle choice.
-constexpr std::uint64_t first_probe_gap = 2;
-constexpr std::uint64_t probe_gap_growth = 4;
+constexpr std::uint64_t first_probe_gap = 3;
+constexpr std::uint64_t probe_gap_growth = 2;
 constexpr std::uint64_t probe_allowance_factor = 2;  // of the first walk's allowance, at most
 
 struct walk_or_ask {
-  // The allowance of the next plain walk: each walk that runs out halves it,
-  // down to none, and a walk that settles its state restores it. Until some
-  // walk of this search has settled a state, a walk that runs out divides it
-  // by 16: on a ring where plain walks keep running out, the walks of 80,
-  // 40, 20, ... prefixes would all be lost before every state is asked.
+  // The allowance of a plain walk: the first walk's, until a walk runs out;
+  // then none, until failures remembered from earlier walks settle a state.
   std::uint64_t walk_first = 0;
-  bool a_walk_settled = false;
   std::uint64_t recent_walk_cost = 0;
   std::uint64_t recent_question_cost = 0;
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
-  // Once walks have run out down to no allowance, a state now and then is
-  // walked for up to what a question has cost of late (at most twice the
-  // first walk's allowance): on a ring where the first walks ran out but
-  // most would settle soon, walking comes back. A probe that runs out puts
-  // the next one four times as many states away; one that settles its state
-  // has the next state probed too, rather than bringing back the halving
-  // allowances, which on such rings mostly run out one after another.
+  // Once a walk has run out, a state now and then is still walked (a
+  // probe), for up to what a question has cost of late and at most twice
+  // the first walk's allowance: walks that run out just past an allowance
+  // cost no more than the question after them, and on a ring where the
+  // first walks ran out but most settle soon, walking comes back. The first
+  // probe is the third state after; a probe that runs out puts the next one
+  // twice as many states away, and one that settles has the next state
+  // probed too.
   std::uint64_t probe_gap = first_probe_gap;
   std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
@@ -232,7 +229,6 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       choice.recent_walk_cost = averaged(choice.recent_walk_cost, cost);
     }
     if (result != walk_result::out_of_budget) {
-      choice.a_walk_settled = choice.a_walk_settled || allowance > 0;
       if (probes) {
         choice.probe_gap = 1;
       } else {
@@ -241,7 +237,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       return result == walk_result::found;
     }
     if (allowance > 0) {
-      choice.walk_first /= choice.a_walk_settled ? 2 : 16;
+      choice.walk_first = 0;
     }
     if (probes) {
       choice.probe_gap *= probe_gap_growth;
