@@ -39,7 +39,11 @@ constexpr int remembered_from_unentered = 10;
 // for each last crystal it tried and 3 for each cycle choice.
 constexpr std::uint64_t first_probe_gap = 3;
 constexpr std::uint64_t probe_gap_growth = 2;
-constexpr std::uint64_t probe_allowance_factor = 2;  // of the first walk's allowance, at most
+// A probe walks for up to twice what a question has cost of late, and at
+// most three times the first walk's allowance: a walk that settles fills
+// the table of failed states for later ones, which a question does not.
+constexpr std::uint64_t probe_question_costs = 2;
+constexpr std::uint64_t probe_allowance_factor = 3;
 
 struct walk_or_ask {
   // The allowance of a plain walk: the first walk's, until a walk runs out;
@@ -50,10 +54,10 @@ struct walk_or_ask {
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
   // Once a walk has run out, a state now and then is still walked (a
-  // probe), for up to what a question has cost of late and at most twice
-  // the first walk's allowance: walks that run out just past an allowance
-  // cost no more than the question after them, and on a ring where the
-  // first walks ran out but most settle soon, walking comes back. The first
+  // probe), for about what a question has cost of late: walks that run out
+  // just past an allowance cost little more than the question after them,
+  // and on a ring where the first walks ran out but most settle soon,
+  // walking comes back. The first
   // probe is the third state after; a probe that runs out puts the next one
   // twice as many states away, and one that settles has the next state
   // probed too.
@@ -218,7 +222,7 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     if (probes) {
       choice.states_since_probe = 0;
       allowance = std::min(probe_allowance_factor * run.options.check_after_nodes,
-                           choice.recent_question_cost);
+                           probe_question_costs * choice.recent_question_cost);
     }
     run.budget = allowance;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
