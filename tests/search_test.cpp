@@ -283,10 +283,10 @@ std::vector<crystal_ring> adversarial_rings(std::int32_t count, std::uint64_t se
 }
 
 TEST_F(find_sequence_test, walks_again_where_the_first_walks_ran_out_but_later_ones_settle) {
-  // No walk. The plain walks of the first starts run out of their allowance,
+  // No walk. The plain walk of the first start runs out of its allowance,
   // but most starts fail within a few dozen walk prefixes, while a question
-  // tries some twenty last crystals for each: once walks have run out down
-  // to none, a walk now and then must bring walking back, or every start is
+  // tries some twenty last crystals for each: once a walk has run out, a
+  // probing walk now and then must bring walking back, or every start is
   // asked about.
   const crystal_ring ring =
       ring_of({-21, -13, -1,  -26, 26,  -33, 8,  32,  8,   34, -40, 40, 28,  -36, 21,  2,

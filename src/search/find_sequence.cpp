@@ -37,14 +37,6 @@ constexpr int remembered_from_unentered = 10;
 // walk prefixes, weighed by a linear fit of the search's time on its counts
 // (crystal_time_rings --fit): a question counts as 36 prefixes, and 7 more
 // for each last crystal it tried and 3 for each cycle choice.
-constexpr std::uint64_t first_probe_gap = 3;
-constexpr std::uint64_t probe_gap_growth = 2;
-// A probe walks for up to twice what a question has cost of late, and at
-// most three times the first walk's allowance: a walk that settles fills
-// the table of failed states for later ones, which a question does not.
-constexpr std::uint64_t probe_question_costs = 2;
-constexpr std::uint64_t probe_allowance_factor = 3;
-
 struct walk_or_ask {
   // The allowance of a plain walk: the first walk's, until a walk runs out;
   // then none, until failures remembered from earlier walks settle a state.
@@ -54,14 +46,13 @@ struct walk_or_ask {
   // Every few states a plain walk is tried anyway, so that its cost is known.
   std::uint64_t states_asked = 0;
   // Once a walk has run out, a state now and then is still walked (a
-  // probe), for about what a question has cost of late: walks that run out
-  // just past an allowance cost little more than the question after them,
-  // and on a ring where the first walks ran out but most settle soon,
-  // walking comes back. The first
-  // probe is the third state after; a probe that runs out puts the next one
-  // twice as many states away, and one that settles has the next state
-  // probed too.
-  std::uint64_t probe_gap = first_probe_gap;
+  // probe), for about what questions have cost of late: a walk that runs
+  // out just past its allowance then costs little more than the question
+  // after it, and on a ring where the first walks ran out but most settle
+  // soon, walking comes back. The first probe is the third state after; a
+  // probe that runs out puts the next one twice as many states away, and
+  // one that settles has the next state probed too.
+  std::uint64_t probe_gap = 3;
   std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
 };
@@ -70,6 +61,12 @@ constexpr std::uint64_t question_base_cost = 36;
 constexpr std::uint64_t cost_per_last_crystal = 7;
 constexpr std::uint64_t cost_per_cycle_node = 3;
 constexpr std::uint64_t walk_anyway_every = 4;
+constexpr std::uint64_t probe_gap_growth = 2;
+// A probe walks for up to twice what a question has cost of late, and at
+// most three times the first walk's allowance: a walk that settles fills
+// the table of failed states for later ones, which a question does not.
+constexpr std::uint64_t probe_question_costs = 2;
+constexpr std::uint64_t probe_allowance_factor = 3;
 // Until a question has been asked, one is taken to cost this much.
 constexpr std::uint64_t first_question_cost_guess = 50;
 
