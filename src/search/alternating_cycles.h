@@ -111,8 +111,9 @@ class refuted_cycle_sets {
   };
   static constexpr std::int32_t remembered = 64;
 
-  // Sets of fewer cycles are searched again each time: with one or two
-  // cycles the search tries four ways at most, less than a look costs.
+  // Once the last crystal is known, sets of fewer cycles are searched again
+  // each time rather than looked up: with one or two cycles the search tries
+  // four ways at most, less than a look costs.
   explicit refuted_cycle_sets(std::int32_t fewest_cycles_remembered = 3)
       : fewest_cycles_remembered_(fewest_cycles_remembered) {}
   [[nodiscard]] bool worth_remembering(const alternating_cycles& cycles) const {
