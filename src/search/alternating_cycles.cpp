@@ -25,17 +25,23 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
     crystal_set members = 0;
     bool even = false;
     std::int32_t source = first;
+    crystal_set source_bit = bit_of(first);
     std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
+    crystal_set entered_other_bit = bit_of(entered_other_way);
+    // Each crystal has just two steps and each target two ways in, one of
+    // them the way the trail came by: the other is the rest of the set.
     do {
       even = !even;
       assert(holds_several(choices.steps[source]));
-      const std::int32_t entered_one_way =
-          lowest_crystal(choices.steps[source] & ~bit_of(entered_other_way));
+      const crystal_set entered_one_bit = choices.steps[source] ^ entered_other_bit;
+      const std::int32_t entered_one_way = lowest_crystal(entered_one_bit);
       cycles.one_way[source] = entered_one_way;
       cycles.other_way[source] = entered_other_way;
-      members |= bit_of(source);
-      source = lowest_crystal(choices.ways_in[entered_one_way] & ~bit_of(source));
+      members |= source_bit;
+      source_bit = choices.ways_in[entered_one_way] ^ source_bit;
+      source = lowest_crystal(source_bit);
       entered_other_way = entered_one_way;
+      entered_other_bit = entered_one_bit;
     } while (source != first);
     rest &= ~members;
     cycles.members[cycles.count] = members;
@@ -116,8 +122,19 @@ bool cycle_search::complete_node(chains& taken, crystal_set open) {
         search.cycle_bit[lowest_crystal(members)] = crystal_set{1} << index;
       }
     }
-    // Every cycle is looked at first for a way that closes a loop at once.
-    return complete_in_order(search, taken, 0, open, open);
+    // Every cycle is looked at first for a way that closes a loop at once;
+    // below, only the chains the steps make.
+    loop_closing_ways closing;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      if (closes_loop_at_once(taken, index, true)) {
+        closing.one_way |= crystal_set{1} << index;
+      }
+      if (closes_loop_at_once(taken, index, false)) {
+        closing.other_way |= crystal_set{1} << index;
+      }
+    }
+    return complete_in_order(search, taken, 0, open, closing);
   }
   ++nodes;
   // Take every cycle that only one way round leaves open.
@@ -204,40 +221,44 @@ bool cycle_search::closes_loop_at_once(const chains& taken, std::int32_t index,
 }
 
 bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t index,
-                            crystal_set& changed) const {
+                            loop_closing_ways& closing) const {
   const bool one_way = taken_one_way[index];
   for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
     const std::int32_t target = one_way ? cycles.one_way[source] : cycles.other_way[source];
-    // The chain the step joins on ends where the chain from `target` ended.
-    changed |= search.cycle_bit[taken.end[target]];
+    const std::int32_t first = taken.end[source];
+    const std::int32_t last = taken.end[target];
     if (!taken.join(source, target)) {
       return false;
+    }
+    // The step makes one chain from `first` to `last`, and only a step from
+    // `last` into `first` can now close a loop at once.
+    const crystal_set cycle = search.cycle_bit[last];
+    if (cycles.one_way[last] == first) {
+      closing.one_way |= cycle;
+    }
+    if (cycles.other_way[last] == first) {
+      closing.other_way |= cycle;
     }
   }
   return true;
 }
 
-bool cycle_search::complete_in_order(const in_order& search, chains taken, std::int32_t place,
-                                     crystal_set open, crystal_set to_look_at) {
+bool cycle_search::complete_in_order(const in_order& search, chains& taken, std::int32_t place,
+                                     crystal_set open, loop_closing_ways closing) {
   ++nodes;
   // An open cycle with a way that closes a loop at once is taken the other
-  // way. Only a cycle whose crystal now ends a chain that a step just
-  // changed can have gained such a way, so only those are looked at.
-  while ((to_look_at &= open) != 0) {
-    const std::int32_t index = std::countr_zero(to_look_at);
-    to_look_at &= to_look_at - 1;
-    const bool one_closes = closes_loop_at_once(taken, index, true);
-    const bool other_closes = closes_loop_at_once(taken, index, false);
-    if (one_closes && other_closes) {
+  // way, which may mark more.
+  for (crystal_set forced = (closing.one_way | closing.other_way) & open; forced != 0;
+       forced = (closing.one_way | closing.other_way) & open) {
+    if ((closing.one_way & closing.other_way & open) != 0) {
       return false;
     }
-    if (one_closes || other_closes) {
-      taken_one_way[index] = other_closes;
-      open &= ~(crystal_set{1} << index);
-      if (!take_way(search, taken, index, to_look_at)) {
-        return false;
-      }
+    const std::int32_t index = std::countr_zero(forced);
+    taken_one_way[index] = (closing.other_way & (crystal_set{1} << index)) != 0;
+    open &= ~(crystal_set{1} << index);
+    if (!take_way(search, taken, index, closing)) {
+      return false;
     }
   }
   if (open == 0) {
@@ -253,11 +274,10 @@ bool cycle_search::complete_in_order(const in_order& search, chains taken, std::
     } else {
       // The one even cycle left must keep the parity right.
       taken_one_way[std::countr_zero(open_even)] = one_way_parity_right;
-      crystal_set changed = 0;
       const bool parity_right_above = odd_parity_right;
       odd_parity_right = true;
-      const bool completes = take_way(search, taken, std::countr_zero(open_even), changed) &&
-                             complete_in_order(search, taken, place, open & ~open_even, changed);
+      const bool completes = take_way(search, taken, std::countr_zero(open_even), closing) &&
+                             complete_in_order(search, taken, place, open & ~open_even, closing);
       odd_parity_right = parity_right_above;
       return completes;
     }
@@ -268,16 +288,17 @@ bool cycle_search::complete_in_order(const in_order& search, chains taken, std::
   const std::int32_t index = search.order[place];
   const bool parity_right_above = odd_parity_right;
   odd_parity_right = open_even == 0;
-  bool completes = false;
-  for (const bool one_way : {true, false}) {
-    chains next = taken;
-    taken_one_way[index] = one_way;
-    crystal_set changed = 0;
-    if (take_way(search, next, index, changed) &&
-        complete_in_order(search, next, place + 1, open & ~(crystal_set{1} << index), changed)) {
-      completes = true;
-      break;
-    }
+  // One way round on a copy of the chains; the other, last, on these.
+  const crystal_set rest_open = open & ~(crystal_set{1} << index);
+  chains next = taken;
+  loop_closing_ways next_closing = closing;
+  taken_one_way[index] = true;
+  bool completes = take_way(search, next, index, next_closing) &&
+                   complete_in_order(search, next, place + 1, rest_open, next_closing);
+  if (!completes) {
+    taken_one_way[index] = false;
+    completes = take_way(search, taken, index, closing) &&
+                complete_in_order(search, taken, place + 1, rest_open, closing);
   }
   odd_parity_right = parity_right_above;
   return completes;
@@ -285,25 +306,29 @@ bool cycle_search::complete_in_order(const in_order& search, chains taken, std::
 
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                   crystal_set first, cycle_order& order) {
-  std::array<std::uint8_t, table_cells> cycle_of{};  // each stepping crystal: its cycle, from 1
+  std::array<crystal_set, table_cells> cycle_bit{};  // each stepping crystal: its cycle's bit
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    const std::int32_t cycle = std::countr_zero(rest);
-    for (crystal_set members = cycles.members[cycle]; members != 0; members &= members - 1) {
-      cycle_of[lowest_crystal(members)] = static_cast<std::uint8_t>(cycle + 1);
+    for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
+         members &= members - 1) {
+      cycle_bit[lowest_crystal(members)] = crystal_set{1} << std::countr_zero(rest);
     }
   }
+  // The links out of each cycle first, then both ways.
   std::array<crystal_set, table_cells> linked{};
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t cycle = std::countr_zero(rest);
+    crystal_set links = 0;
     for (crystal_set members = cycles.members[cycle]; members != 0; members &= members - 1) {
       const std::int32_t source = lowest_crystal(members);
-      for (const std::int32_t target : {cycles.one_way[source], cycles.other_way[source]}) {
-        const std::int32_t other = cycle_of[taken.end[target]] - 1;
-        if (other >= 0 && other != cycle) {
-          linked[cycle] |= crystal_set{1} << other;
-          linked[other] |= crystal_set{1} << cycle;
-        }
-      }
+      links |= cycle_bit[taken.end[cycles.one_way[source]]] |
+               cycle_bit[taken.end[cycles.other_way[source]]];
+    }
+    linked[cycle] |= links & ~(crystal_set{1} << cycle);
+  }
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t cycle = std::countr_zero(rest);
+    for (crystal_set links = linked[cycle]; links != 0; links &= links - 1) {
+      linked[std::countr_zero(links)] |= crystal_set{1} << cycle;
     }
   }
   std::int32_t placed = 0;

@@ -193,14 +193,23 @@ struct cycle_search {
   // node, an open cycle that a step just made close a loop one way at once
   // is taken the other way, with no copy of the chains.
   struct in_order;
-  [[nodiscard]] bool complete_in_order(const in_order& search, chains taken, std::int32_t place,
-                                       crystal_set open, crystal_set to_look_at);
+  // The cycles with a way round that has a step closing a loop with the
+  // chains alone, each way marked (bit i: cycle i). A mark holds until its
+  // cycle is taken: the loop runs from a crystal still to step to one still
+  // to be entered, and neither moves before then.
+  struct loop_closing_ways {
+    crystal_set one_way = 0;
+    crystal_set other_way = 0;
+  };
+  // Takes ways into `taken`, which the caller has no more use for.
+  [[nodiscard]] bool complete_in_order(const in_order& search, chains& taken, std::int32_t place,
+                                       crystal_set open, loop_closing_ways closing);
   [[nodiscard]] bool closes_loop_at_once(const chains& taken, std::int32_t index,
                                          bool one_way) const;
-  // Takes the way `taken_one_way` holds for cycle `index`, adding to
-  // `changed` the cycles of the crystals that end the chains it joins onto.
+  // Takes the way `taken_one_way` holds for cycle `index`, marking in
+  // `closing` each way that a chain it makes now closes a loop at once.
   [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
-                              crystal_set& changed) const;
+                              loop_closing_ways& closing) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
   // The search below a node that is not known to be refuted.
   [[nodiscard]] bool complete_node(chains& taken, crystal_set open);
