@@ -19,6 +19,33 @@ struct cycle_search::in_order {
   std::array<crystal_set, table_cells> cycle_bit{};
 };
 
+namespace {
+
+// The cycles of `first`, then the others of `open`; within each, the
+// longest first. A long cycle's way round joins the most chains, so the
+// loops it closes with the others, and the ways they force, come soonest.
+void order_longest_first(const alternating_cycles& cycles, crystal_set open, crystal_set first,
+                         cycle_order& order) {
+  std::array<std::int32_t, table_cells> length{};  // of the cycle in each place
+  std::int32_t placed = 0;
+  for (const crystal_set group : {open & first, open & ~first}) {
+    const std::int32_t group_start = placed;
+    for (crystal_set rest = group; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      const std::int32_t steps = std::popcount(cycles.members[index]);
+      std::int32_t place = placed++;
+      for (; place > group_start && length[place - 1] < steps; --place) {
+        order[place] = order[place - 1];
+        length[place] = length[place - 1];
+      }
+      order[place] = static_cast<std::uint8_t>(index);
+      length[place] = steps;
+    }
+  }
+}
+
+}  // namespace
+
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
@@ -114,7 +141,7 @@ bool cycle_search::complete_node(chains& taken, crystal_set open) {
   const crystal_set open_even = open & cycles.even;
   if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
-    order_cycles(cycles, taken, open, open & ~open_even, search.order);
+    order_longest_first(cycles, open, open & ~open_even, search.order);
     search.even = open_even;
     for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
       const std::int32_t index = std::countr_zero(rest);
