@@ -537,6 +537,101 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
   EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
 }
 
+// Two made-up sets of cycles side by side, the second's crystals numbered
+// after the first's, with one chain of each crossed over to the other: the
+// steps can then go from one set to the other only once each way.
+made_up_cycles make_up_linked_once(puzzle_random& random, std::int32_t first_crystals_count,
+                                   std::int32_t second_crystals_count) {
+  made_up_cycles first = make_up_cycles(random, first_crystals_count, 2, 0, 3, 3);
+  const made_up_cycles second = make_up_cycles(random, second_crystals_count, 2, 0, 3, 3);
+  if (first.cycles.count == 0 || second.cycles.count == 0) {
+    return {};
+  }
+  const std::int32_t shift = first_crystals_count;
+  for (std::int32_t crystal = 1; crystal <= second_crystals_count; ++crystal) {
+    first.taken.end[crystal + shift] = static_cast<std::uint8_t>(second.taken.end[crystal] + shift);
+  }
+  alternating_cycles& cycles = first.cycles;
+  for (std::int32_t index = 0; index < second.cycles.count; ++index) {
+    const crystal_set members = second.cycles.members[index];
+    cycles.members[cycles.count] = members << shift;
+    for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      cycles.one_way[source + shift] = second.cycles.one_way[source] + shift;
+      cycles.other_way[source + shift] = second.cycles.other_way[source] + shift;
+    }
+    cycles.even |= ((second.cycles.even >> index) & 1U) << cycles.count;
+    ++cycles.count;
+  }
+  first.even += second.even;
+  // A chain of two crystals or more in each set swaps its first with the
+  // other's (a chain of one crystal would then be part of both).
+  const auto longer = [&first](std::int32_t from, std::int32_t to) {
+    for (std::int32_t at = from; at < to; ++at) {
+      const std::int32_t last = first.lasts[static_cast<std::size_t>(at)];
+      if (first.taken.end[last] != last) {
+        return last;
+      }
+    }
+    return 0;
+  };
+  const auto first_set_lasts = static_cast<std::int32_t>(first.lasts.size());
+  const std::int32_t one_last = longer(0, first_set_lasts);
+  for (const std::int32_t last : second.lasts) {
+    first.lasts.push_back(last + shift);
+  }
+  const std::int32_t other_last =
+      longer(first_set_lasts, static_cast<std::int32_t>(first.lasts.size()));
+  if (one_last == 0 || other_last == 0) {
+    return {};
+  }
+  const std::int32_t one_first = first.taken.end[one_last];
+  const std::int32_t other_first = first.taken.end[other_last];
+  first.taken.end[one_last] = static_cast<std::uint8_t>(other_first);
+  first.taken.end[other_first] = static_cast<std::uint8_t>(one_last);
+  first.taken.end[other_last] = static_cast<std::uint8_t>(one_first);
+  first.taken.end[one_first] = static_cast<std::uint8_t>(other_last);
+  first.chain_count += second.chain_count;
+  first.taken.steps_left = first.chain_count;
+  return first;
+}
+
+// Two sets of cycles joined by one chain each way, most searches over eight
+// cycles or more: the search, remembering the nodes it refuted as the
+// completion check does, answers as every way tried does, and a yes comes
+// with ways that make one loop.
+TEST(alternating_cycles, search_over_sets_joined_once_agrees_with_every_way_tried) {
+  int found = 0;
+  int refuted = 0;
+  int with_eight_cycles = 0;
+  refuted_cycle_nodes refuted_nodes;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    puzzle_random random(seed * 5003);
+    const made_up_cycles made_up =
+        make_up_linked_once(random, random.between(18, 24), random.between(18, 24));
+    const alternating_cycles& cycles = made_up.cycles;
+    if (cycles.count == 0 || cycles.count > 16) {
+      continue;
+    }
+    bool expected = false;
+    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
+      expected =
+          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
+    }
+    std::uint64_t nodes = 0;
+    refuted_nodes.start_search();
+    cycle_search search{cycles, nodes, &refuted_nodes};
+    ASSERT_EQ(search.complete(made_up.taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    (expected ? found : refuted) += 1;
+    with_eight_cycles += cycles.count >= 8 ? 1 : 0;
+  }
+  EXPECT_GT(found, 500);
+  EXPECT_GT(refuted, 1500);
+  EXPECT_GT(with_eight_cycles, 2000);
+}
+
 // Whether each of the made-up closed cycles alone fits both ways round, as
 // settle_closed_cycles leaves them, with two cycles or more.
 bool settled_one_by_one(const made_up_cycles& made_up) {

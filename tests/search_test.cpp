@@ -296,6 +296,21 @@ TEST_F(find_sequence_test, walks_again_where_the_first_walks_ran_out_but_later_o
   EXPECT_LT(state.completion.questions, 24U) << "of 47 starts";
 }
 
+TEST_F(find_sequence_test, takes_cycles_linked_among_themselves_before_the_others) {
+  // No walk. Nearly every step is even, so the crystals at odd and at even
+  // places step among themselves but for two, and once the last crystal is
+  // known, thirteen or fourteen odd alternating cycles are left, in two sets
+  // that one chain joins each way. Taken set by set, the second set's nodes
+  // are the same whatever ways the first took and are searched once; taken
+  // mixed, they were searched for every way of the others (5,627 nodes).
+  const crystal_ring ring =
+      ring_of({-22, 32, -14, -22, 16,  14,  26,  -16, -14, 22,  16,  -14, 22,  32,  37,  22,
+               -32, 34, 22,  39,  -14, -26, 32,  -14, -22, -32, 14,  22,  32,  -14, -22, 32,
+               14,  22, -32, -14, -26, 32,  -14, -22, 32,  -14, -22, -32, -14, -22, 32,  14});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+}
+
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
   const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
                                cut_all & ~cut_symmetric_starts,

@@ -108,6 +108,9 @@ constexpr std::int32_t remembered_from_node = 8;
 // many remembered, or the search stops looking them up.
 constexpr std::int32_t trial_nodes_remembered = 32;
 constexpr std::int32_t remembered_per_node_met_again = 16;
+// A search over fewer cycles than this looks at every one at every node,
+// and branches on the widest first.
+constexpr std::int32_t cycles_noted_from = 8;
 
 }  // namespace
 
@@ -115,13 +118,13 @@ bool cycle_search::odd_parity_wrong(const chains& taken) const {
   return cycles.even == 0 && loops_one_way(taken, first_crystals(cycles.count)) % 2 == 0;
 }
 
-bool cycle_search::complete(chains taken, crystal_set open) {
+bool cycle_search::complete(chains taken, crystal_set open, crystal_set to_look_at) {
   // Nodes are looked up once the search has gone past a few, and while
   // they are met again often enough to pay for it.
   if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node ||
       (nodes_remembered >= trial_nodes_remembered &&
        nodes_met_again * remembered_per_node_met_again < nodes_remembered)) {
-    return complete_node(taken, open);
+    return complete_node(taken, open, to_look_at);
   }
   refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   refuted_cycle_nodes::describe(cycles, open, taken.end, node);
@@ -129,7 +132,7 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     ++nodes_met_again;
     return false;
   }
-  if (!complete_node(taken, open)) {
+  if (!complete_node(taken, open, to_look_at)) {
     refuted_nodes->insert(node);
     ++nodes_remembered;
     return false;
@@ -137,7 +140,75 @@ bool cycle_search::complete(chains taken, crystal_set open) {
   return true;
 }
 
-bool cycle_search::complete_node(chains& taken, crystal_set open) {
+std::int32_t cycle_search::widest_cycle(crystal_set open) const {
+  std::int32_t widest = std::countr_zero(open);
+  std::int32_t widest_size = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t index = std::countr_zero(rest);
+    const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
+    if (size > widest_size) {
+      widest_size = size;
+      widest = index;
+    }
+  }
+  return widest;
+}
+
+void cycle_search::find_cycle_bits() {
+  cycle_bits_found_ = true;
+  cycle_stepping_.fill(0);
+  cycle_entered_.fill(0);
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t source = lowest_crystal(rest);
+      cycle_stepping_[source] = crystal_set{1} << index;
+      cycle_entered_[cycles.one_way[source]] = crystal_set{1} << index;
+    }
+  }
+}
+
+bool cycle_search::take_way_noting(std::int32_t index, bool one_way, chains& taken,
+                                   crystal_set& changed) const {
+  if (!cycle_bits_found_) {
+    return take_way_round(cycles, index, one_way, taken);
+  }
+  const crystal_table& target = one_way ? cycles.one_way : cycles.other_way;
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    const std::int32_t first = taken.end[source];
+    const std::int32_t last = taken.end[target[source]];
+    if (!taken.join(source, target[source])) {
+      return false;
+    }
+    changed |= cycle_entered_[first] | cycle_stepping_[last];
+  }
+  return true;
+}
+
+bool cycle_search::take_forced_cycles(chains& taken, crystal_set& open) {
+  for (bool forced = true; forced && open != 0;) {
+    forced = false;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      chains one = taken;
+      chains other = taken;
+      const bool one_fits = take_way_round(cycles, index, true, one);
+      const bool other_fits = take_way_round(cycles, index, false, other);
+      if (!one_fits && !other_fits) {
+        return false;
+      }
+      if (one_fits != other_fits) {
+        taken = one_fits ? one : other;
+        taken_one_way[index] = one_fits;
+        open &= ~(crystal_set{1} << index);
+        forced = true;
+      }
+    }
+  }
+  return true;
+}
+
+bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to_look_at) {
   const crystal_set open_even = open & cycles.even;
   if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
@@ -164,43 +235,40 @@ bool cycle_search::complete_node(chains& taken, crystal_set open) {
     return complete_in_order(search, taken, 0, open, closing);
   }
   ++nodes;
-  // Take every cycle that only one way round leaves open.
-  for (bool forced = true; forced && open != 0;) {
-    forced = false;
-    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-      const std::int32_t index = std::countr_zero(rest);
-      chains one = taken;
-      chains other = taken;
-      const bool one_fits = take_way_round(cycles, index, true, one);
-      const bool other_fits = take_way_round(cycles, index, false, other);
-      if (!one_fits && !other_fits) {
-        return false;
-      }
-      if (one_fits != other_fits) {
-        taken = one_fits ? one : other;
-        taken_one_way[index] = one_fits;
-        open &= ~(crystal_set{1} << index);
-        forced = true;
-      }
+  if (!cycle_bits_found_ && std::popcount(open) >= cycles_noted_from) {
+    find_cycle_bits();
+  }
+  // Take every cycle that only one way round leaves open. A way that closes
+  // a loop closes it whatever is taken after, so the order does not matter.
+  if (!cycle_bits_found_ && !take_forced_cycles(taken, open)) {
+    return false;
+  }
+  for (to_look_at &= open; cycle_bits_found_ && to_look_at != 0; to_look_at &= open) {
+    const std::int32_t index = std::countr_zero(to_look_at);
+    to_look_at &= to_look_at - 1;
+    chains one = taken;
+    chains other = taken;
+    crystal_set changed_one = 0;
+    crystal_set changed_other = 0;
+    const bool one_fits = take_way_noting(index, true, one, changed_one);
+    const bool other_fits = take_way_noting(index, false, other, changed_other);
+    if (!one_fits && !other_fits) {
+      return false;
+    }
+    if (one_fits != other_fits) {
+      taken = one_fits ? one : other;
+      taken_one_way[index] = one_fits;
+      open &= ~(crystal_set{1} << index);
+      to_look_at |= one_fits ? changed_one : changed_other;
     }
   }
   if (open == 0) {
     return true;  // no loop closed early, so the last step closed the one loop
   }
-  // Parity: only cycles with an even number of steps change it.
+  // Parity: only cycles with an even number of steps change it. With two
+  // even cycles or more, it settles nothing yet. With none, it is the same
+  // below as here.
   const crystal_set even = open & cycles.even;
-  crystal_set widest = 0;
-  std::int32_t widest_size = 0;
-  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    const std::int32_t index = std::countr_zero(rest);
-    const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
-    if (size > widest_size) {
-      widest_size = size;
-      widest = crystal_set{1} << index;
-    }
-  }
-  // With two even cycles or more, parity settles nothing yet. With none, it
-  // is the same below as here.
   const bool parity_right_above = odd_parity_right;
   if (!holds_several(even) && !(even == 0 && odd_parity_right)) {
     const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
@@ -213,19 +281,35 @@ bool cycle_search::complete_node(chains& taken, crystal_set open) {
       const std::int32_t index = std::countr_zero(even);
       taken_one_way[index] = one_way_parity_right;
       odd_parity_right = true;
-      const bool completes = take_way_round(cycles, index, one_way_parity_right, taken) &&
-                             complete(taken, open & ~even);
+      crystal_set changed = 0;
+      const bool completes = take_way_noting(index, one_way_parity_right, taken, changed) &&
+                             complete(taken, open & ~even, changed);
       odd_parity_right = parity_right_above;
       return completes;
     }
   }
   odd_parity_right = even == 0;
-  const std::int32_t index = std::countr_zero(widest);
+  std::int32_t index = widest_cycle(open);
+  if (cycle_bits_found_) {
+    if (!branch_order_found_) {
+      order_cycles(cycles, taken, open, 0, branch_order_);
+      branch_order_found_ = true;
+    }
+    // Every node below the first branch has fewer cycles open than it.
+    std::int32_t place = 0;
+    while ((open & (crystal_set{1} << branch_order_[place])) == 0) {
+      ++place;
+      assert(place < cycles.count);
+    }
+    index = branch_order_[place];
+  }
+  const crystal_set rest_open = open & ~(crystal_set{1} << index);
   bool completes = false;
   for (const bool one_way : {true, false}) {
     chains next = taken;
+    crystal_set changed = 0;
     taken_one_way[index] = one_way;
-    if (take_way_round(cycles, index, one_way, next) && complete(next, open & ~widest)) {
+    if (take_way_noting(index, one_way, next, changed) && complete(next, rest_open, changed)) {
       completes = true;
       break;
     }

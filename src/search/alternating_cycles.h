@@ -157,6 +157,10 @@ class refuted_cycle_sets {
 };
 
 struct cycle_search {
+  cycle_search(const alternating_cycles& searched, std::uint64_t& nodes_counted,
+               refuted_cycle_nodes* refuted = nullptr)
+      : cycles(searched), nodes(nodes_counted), refuted_nodes(refuted) {}
+
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on
   // Nodes refuted earlier in this search, remembered once it has gone past
@@ -177,7 +181,9 @@ struct cycle_search {
   // Whether the open cycles (bit i: cycle i) can be taken so that the steps,
   // with the closing one from the last crystal, close one loop through every
   // crystal.
-  [[nodiscard]] bool complete(chains taken, crystal_set open);
+  [[nodiscard]] bool complete(chains taken, crystal_set open) {
+    return complete(taken, open, open);
+  }
 
   // Whether every cycle is odd and, taken any ways, they close an even
   // number of loops with `taken`: then no ways make one loop. Cheaper than
@@ -211,8 +217,41 @@ struct cycle_search {
   [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
                               loop_closing_ways& closing) const;
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
+
+  // With at most two even cycles open, a node first takes each cycle that
+  // only one way round leaves open. Only a cycle with a crystal at an end of
+  // a chain that a step has changed can have lost a way since the node
+  // above: those are `to_look_at`.
+  [[nodiscard]] bool complete(chains taken, crystal_set open, crystal_set to_look_at);
   // The search below a node that is not known to be refuted.
-  [[nodiscard]] bool complete_node(chains& taken, crystal_set open);
+  [[nodiscard]] bool complete_node(chains& taken, crystal_set open, crystal_set to_look_at);
+  // Takes, over and over, every open cycle that only one way round leaves
+  // open, looking at each; false when one can be taken neither way.
+  [[nodiscard]] bool take_forced_cycles(chains& taken, crystal_set& open);
+  [[nodiscard]] std::int32_t widest_cycle(crystal_set open) const;
+  // Takes cycle `index` one way round, adding to `changed` the cycles of the
+  // crystals at the ends of the chains it makes (with the tables below);
+  // false when a step closes a loop early.
+  [[nodiscard]] bool take_way_noting(std::int32_t index, bool one_way, chains& taken,
+                                     crystal_set& changed) const;
+  // Each crystal's cycle, as a crystal to step and as one to be entered,
+  // worked out at the first node of a search over many cycles. Without them
+  // every open cycle is looked at at every node and the widest is branched
+  // on, which costs a short search less.
+  void find_cycle_bits();
+  bool cycle_bits_found_ = false;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled when found
+  std::array<crystal_set, table_cells> cycle_stepping_;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled when found
+  std::array<crystal_set, table_cells> cycle_entered_;
+  // With the tables, the order in which nodes branch: next the cycle most
+  // linked to those before it (`order_cycles`), worked out at the first
+  // branch. Cycles linked among themselves are then all taken before the
+  // others, so the others' nodes are met again below every way of the first
+  // ones and, once refuted, are not searched again.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled when found
+  cycle_order branch_order_;
+  bool branch_order_found_ = false;
 };
 
 }  // namespace crystal
