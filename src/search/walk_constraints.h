@@ -28,17 +28,22 @@ namespace crystal {
 // unentered ones, the step targets among the unentered crystals.
 using step_sets = std::array<crystal_set, table_cells>;
 
+// A crystal's position in the walk's tables. Not a byte: a byte written may
+// be any other field of the tables, so the compiler would read each of them
+// again after every write the walk makes.
+using walk_cell = std::uint16_t;
+
 // One cell of `sets` (a crystal's steps or ways in) as it was before a step
 // changed it.
 struct set_change {
-  std::uint8_t cell;
+  walk_cell cell;
   crystal_set old_value;
 };
 
 // One cell of `chain_end` as it was before a step changed it.
 struct chain_change {
-  std::uint8_t cell;
-  std::uint8_t old_end;
+  walk_cell cell;
+  walk_cell old_end;
 };
 
 // Along one walk, steps and ways in only lose crystals, and each is written
@@ -80,7 +85,7 @@ struct walk_constraints {
   }
   // Forced steps join crystals into chains; each chain's first crystal
   // knows its last and the last its first.
-  std::array<std::uint8_t, table_cells> chain_end;
+  std::array<walk_cell, table_cells> chain_end;
   crystal_set step_decided;  // crystals whose step is forced
   crystal_set dead_ends;     // unentered crystals without a way out
   // The cells the walk's steps changed, oldest first, so that backing up a
