@@ -537,63 +537,70 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
   EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
 }
 
-// Two made-up sets of cycles side by side, the second's crystals numbered
-// after the first's, with one chain of each crossed over to the other: the
-// steps can then go from one set to the other only once each way.
-made_up_cycles make_up_linked_once(puzzle_random& random, std::int32_t first_crystals_count,
-                                   std::int32_t second_crystals_count) {
-  made_up_cycles first = make_up_cycles(random, first_crystals_count, 2, 0, 3, 3);
-  const made_up_cycles second = make_up_cycles(random, second_crystals_count, 2, 0, 3, 3);
-  if (first.cycles.count == 0 || second.cycles.count == 0) {
-    return {};
+// `second`'s crystals numbered after `first`'s, beside them: its chains and
+// cycles keep to its own crystals.
+made_up_cycles side_by_side(const made_up_cycles& first, std::int32_t first_count,
+                            const made_up_cycles& second, std::int32_t second_count) {
+  made_up_cycles both = first;
+  for (std::int32_t crystal = 1; crystal <= second_count; ++crystal) {
+    both.taken.end[crystal + first_count] =
+        static_cast<std::uint8_t>(second.taken.end[crystal] + first_count);
   }
-  const std::int32_t shift = first_crystals_count;
-  for (std::int32_t crystal = 1; crystal <= second_crystals_count; ++crystal) {
-    first.taken.end[crystal + shift] = static_cast<std::uint8_t>(second.taken.end[crystal] + shift);
-  }
-  alternating_cycles& cycles = first.cycles;
+  alternating_cycles& cycles = both.cycles;
   for (std::int32_t index = 0; index < second.cycles.count; ++index) {
     const crystal_set members = second.cycles.members[index];
-    cycles.members[cycles.count] = members << shift;
+    cycles.members[cycles.count] = members << first_count;
     for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
       const std::int32_t source = lowest_crystal(rest);
-      cycles.one_way[source + shift] = second.cycles.one_way[source] + shift;
-      cycles.other_way[source + shift] = second.cycles.other_way[source] + shift;
+      cycles.one_way[source + first_count] = second.cycles.one_way[source] + first_count;
+      cycles.other_way[source + first_count] = second.cycles.other_way[source] + first_count;
     }
     cycles.even |= ((second.cycles.even >> index) & 1U) << cycles.count;
     ++cycles.count;
   }
-  first.even += second.even;
+  for (const std::int32_t last : second.lasts) {
+    both.lasts.push_back(last + first_count);
+  }
+  both.chain_count += second.chain_count;
+  both.taken.steps_left = both.chain_count;
+  both.even += second.even;
+  return both;
+}
+
+// Two made-up sets of cycles side by side, with one chain of each crossed
+// over to the other: the steps can then go from one set to the other only
+// once each way.
+made_up_cycles make_up_linked_once(puzzle_random& random, std::int32_t first_crystals_count,
+                                   std::int32_t second_crystals_count) {
+  const made_up_cycles first = make_up_cycles(random, first_crystals_count, 2, 0, 3, 3);
+  const made_up_cycles second = make_up_cycles(random, second_crystals_count, 2, 0, 3, 3);
+  if (first.cycles.count == 0 || second.cycles.count == 0) {
+    return {};
+  }
+  made_up_cycles both = side_by_side(first, first_crystals_count, second, second_crystals_count);
   // A chain of two crystals or more in each set swaps its first with the
   // other's (a chain of one crystal would then be part of both).
-  const auto longer = [&first](std::int32_t from, std::int32_t to) {
-    for (std::int32_t at = from; at < to; ++at) {
-      const std::int32_t last = first.lasts[static_cast<std::size_t>(at)];
-      if (first.taken.end[last] != last) {
+  const auto longer = [&both](std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to; ++at) {
+      const std::int32_t last = both.lasts[at];
+      if (both.taken.end[last] != last) {
         return last;
       }
     }
     return 0;
   };
-  const auto first_set_lasts = static_cast<std::int32_t>(first.lasts.size());
-  const std::int32_t one_last = longer(0, first_set_lasts);
-  for (const std::int32_t last : second.lasts) {
-    first.lasts.push_back(last + shift);
-  }
-  const std::int32_t other_last =
-      longer(first_set_lasts, static_cast<std::int32_t>(first.lasts.size()));
+  const std::int32_t one_last = longer(0, first.lasts.size());
+  const std::int32_t other_last = longer(first.lasts.size(), both.lasts.size());
   if (one_last == 0 || other_last == 0) {
     return {};
   }
-  const std::int32_t one_first = first.taken.end[one_last];
-  const std::int32_t other_first = first.taken.end[other_last];
-  first.taken.end[one_last] = static_cast<std::uint8_t>(other_first);
-  first.taken.end[other_first] = static_cast<std::uint8_t>(one_last);
-  first.taken.end[other_last] = static_cast<std::uint8_t>(one_first);
-  first.taken.end[one_first] = static_cast<std::uint8_t>(other_last);
-  first.chain_count += second.chain_count;
-  first.taken.steps_left = first.chain_count;
-  return first;
+  const std::int32_t one_first = both.taken.end[one_last];
+  const std::int32_t other_first = both.taken.end[other_last];
+  both.taken.end[one_last] = static_cast<std::uint8_t>(other_first);
+  both.taken.end[other_first] = static_cast<std::uint8_t>(one_last);
+  both.taken.end[other_last] = static_cast<std::uint8_t>(one_first);
+  both.taken.end[one_first] = static_cast<std::uint8_t>(other_last);
+  return both;
 }
 
 // Two sets of cycles joined by one chain each way, most searches over eight
@@ -706,29 +713,6 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   }
   EXPECT_GT(fit, 2000);
   EXPECT_GT(refuted, 2000);
-}
-
-// `second`'s crystals numbered after `first`'s, beside them: its chains and
-// cycles keep to its own crystals.
-made_up_cycles side_by_side(const made_up_cycles& first, std::int32_t first_count,
-                            const made_up_cycles& second, std::int32_t second_count) {
-  made_up_cycles both = first;
-  for (std::int32_t crystal = 1; crystal <= second_count; ++crystal) {
-    both.taken.end[crystal + first_count] =
-        static_cast<std::uint8_t>(second.taken.end[crystal] + first_count);
-  }
-  alternating_cycles& cycles = both.cycles;
-  for (std::int32_t index = 0; index < second.cycles.count; ++index) {
-    const crystal_set members = second.cycles.members[index];
-    cycles.members[cycles.count] = members << first_count;
-    for (crystal_set rest = members; rest != 0; rest &= rest - 1) {
-      const std::int32_t source = lowest_crystal(rest);
-      cycles.one_way[source + first_count] = second.cycles.one_way[source] + first_count;
-      cycles.other_way[source + first_count] = second.cycles.other_way[source] + first_count;
-    }
-    ++cycles.count;
-  }
-  return both;
 }
 
 // What a refutation of closed cycles rested on, remembered, refutes every

@@ -185,25 +185,22 @@ bool cycle_search::take_way_noting(std::int32_t index, bool one_way, chains& tak
   return true;
 }
 
-bool cycle_search::take_forced_cycles(chains& taken, crystal_set& open) {
-  for (bool forced = true; forced && open != 0;) {
-    forced = false;
-    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-      const std::int32_t index = std::countr_zero(rest);
-      chains one = taken;
-      chains other = taken;
-      const bool one_fits = take_way_round(cycles, index, true, one);
-      const bool other_fits = take_way_round(cycles, index, false, other);
-      if (!one_fits && !other_fits) {
-        return false;
-      }
-      if (one_fits != other_fits) {
-        taken = one_fits ? one : other;
-        taken_one_way[index] = one_fits;
-        open &= ~(crystal_set{1} << index);
-        forced = true;
-      }
-    }
+bool cycle_search::take_if_forced(chains& taken, std::int32_t index, crystal_set& open,
+                                  crystal_set& changed) {
+  chains one = taken;
+  chains other = taken;
+  crystal_set changed_one = 0;
+  crystal_set changed_other = 0;
+  const bool one_fits = take_way_noting(index, true, one, changed_one);
+  const bool other_fits = take_way_noting(index, false, other, changed_other);
+  if (!one_fits && !other_fits) {
+    return false;
+  }
+  if (one_fits != other_fits) {
+    taken = one_fits ? one : other;
+    taken_one_way[index] = one_fits;
+    open &= ~(crystal_set{1} << index);
+    changed |= one_fits ? changed_one : changed_other;
   }
   return true;
 }
@@ -240,26 +237,24 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
   }
   // Take every cycle that only one way round leaves open. A way that closes
   // a loop closes it whatever is taken after, so the order does not matter.
-  if (!cycle_bits_found_ && !take_forced_cycles(taken, open)) {
-    return false;
-  }
-  for (to_look_at &= open; cycle_bits_found_ && to_look_at != 0; to_look_at &= open) {
-    const std::int32_t index = std::countr_zero(to_look_at);
-    to_look_at &= to_look_at - 1;
-    chains one = taken;
-    chains other = taken;
-    crystal_set changed_one = 0;
-    crystal_set changed_other = 0;
-    const bool one_fits = take_way_noting(index, true, one, changed_one);
-    const bool other_fits = take_way_noting(index, false, other, changed_other);
-    if (!one_fits && !other_fits) {
-      return false;
+  if (cycle_bits_found_) {
+    for (to_look_at &= open; to_look_at != 0; to_look_at &= open) {
+      const std::int32_t index = std::countr_zero(to_look_at);
+      to_look_at &= to_look_at - 1;
+      if (!take_if_forced(taken, index, open, to_look_at)) {
+        return false;
+      }
     }
-    if (one_fits != other_fits) {
-      taken = one_fits ? one : other;
-      taken_one_way[index] = one_fits;
-      open &= ~(crystal_set{1} << index);
-      to_look_at |= one_fits ? changed_one : changed_other;
+  } else {
+    // Without the tables, every open cycle again after any was taken.
+    for (crystal_set open_before = 0; open != open_before && open != 0;) {
+      open_before = open;
+      for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+        crystal_set changed = 0;
+        if (!take_if_forced(taken, std::countr_zero(rest), open, changed)) {
+          return false;
+        }
+      }
     }
   }
   if (open == 0) {

@@ -225,9 +225,11 @@ struct cycle_search {
   [[nodiscard]] bool complete(chains taken, crystal_set open, crystal_set to_look_at);
   // The search below a node that is not known to be refuted.
   [[nodiscard]] bool complete_node(chains& taken, crystal_set open, crystal_set to_look_at);
-  // Takes, over and over, every open cycle that only one way round leaves
-  // open, looking at each; false when one can be taken neither way.
-  [[nodiscard]] bool take_forced_cycles(chains& taken, crystal_set& open);
+  // Looks at open cycle `index` both ways round: false when neither fits;
+  // when one alone does, takes it, clears it from `open` and adds to
+  // `changed` the cycles of the chain ends it makes.
+  [[nodiscard]] bool take_if_forced(chains& taken, std::int32_t index, crystal_set& open,
+                                    crystal_set& changed);
   [[nodiscard]] std::int32_t widest_cycle(crystal_set open) const;
   // Takes cycle `index` one way round, adding to `changed` the cycles of the
   // crystals at the ends of the chains it makes (with the tables below);
