@@ -92,8 +92,8 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
       if (last == source) {
         ++loops;
       } else {
-        taken.end[first] = static_cast<std::uint8_t>(last);
-        taken.end[last] = static_cast<std::uint8_t>(first);
+        taken.end[first] = static_cast<crystal_cell>(last);
+        taken.end[last] = static_cast<crystal_cell>(first);
       }
     }
   }
@@ -464,8 +464,8 @@ namespace {
 void describe_crystal(const alternating_cycles& cycles, const chains& taken, std::int32_t source,
                       std::uint8_t* bytes) {
   bytes[0] = static_cast<std::uint8_t>(source);
-  bytes[1] = taken.end[cycles.one_way[source]];
-  bytes[2] = taken.end[cycles.other_way[source]];
+  bytes[1] = static_cast<std::uint8_t>(taken.end[cycles.one_way[source]]);
+  bytes[2] = static_cast<std::uint8_t>(taken.end[cycles.other_way[source]]);
 }
 
 }  // namespace
@@ -591,7 +591,7 @@ void refuted_cycle_nodes::describe(const alternating_cycles& cycles, crystal_set
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
          members &= members - 1) {
-      bytes[size++] = end[lowest_crystal(members)];
+      bytes[size++] = static_cast<std::uint8_t>(end[lowest_crystal(members)]);
     }
   }
 }

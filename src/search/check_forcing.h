@@ -28,8 +28,6 @@
 
 namespace crystal {
 
-using chain_ends = std::array<std::uint8_t, table_cells>;
-
 // Steps taken so far join crystals into chains: each chain's first crystal
 // knows its last and the last its first. Once the last crystal is fixed, the
 // closing step from it back to the current crystal is taken too, so the walk
@@ -47,8 +45,8 @@ struct chains {
     if (last == from) {
       return steps_left == 0;
     }
-    end[first] = static_cast<std::uint8_t>(last);
-    end[last] = static_cast<std::uint8_t>(first);
+    end[first] = static_cast<crystal_cell>(last);
+    end[last] = static_cast<crystal_cell>(first);
     return true;
   }
 };

@@ -3,6 +3,7 @@
 // steps already taken, and then all together.
 #include "closed_cycles.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -47,9 +48,11 @@ bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set m
 
 // Chains as the search over closed cycles takes their ways: at both ends
 // of each chain, the cycles whose steps it holds, so that a loop names its
-// cycles at once. A ring holds at most 24 closed cycles.
+// cycles at once. A ring holds at most 24 closed cycles. The ends are bytes
+// here: the search copies these tables at every node, which costs more than
+// the reads that wider cells would save.
 struct cycle_chains {
-  chain_ends end{};
+  std::array<std::uint8_t, table_cells> end{};
   std::array<std::uint32_t, table_cells> cycles_in{};
 };
 
@@ -211,7 +214,8 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   assert(cycles.count <= 32);  // each cycle has two crystals or more
   closed_cycle_search search{cycles, order, node_budget, nodes};
   cycle_chains chains_before;
-  chains_before.end = start.end;
+  std::transform(start.end.begin(), start.end.end(), chains_before.end.begin(),
+                 [](crystal_cell end) { return static_cast<std::uint8_t>(end); });
   crystal_set refuted_by = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
   if (!search.fits(0, chains_before, refuted_by)) {

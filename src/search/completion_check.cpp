@@ -213,8 +213,7 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
   choices.steps_changed = 0;
   choices.ways_in_changed = 0;
   choices.no_step_left = 0;
-  std::transform(walk.chain_end.begin(), walk.chain_end.end(), choices.taken.end.begin(),
-                 [](walk_cell end) { return static_cast<std::uint8_t>(end); });
+  choices.taken.end = walk.chain_end;
   choices.taken.steps_left = table_cells;
   for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);

@@ -9,6 +9,12 @@ namespace crystal {
 
 using crystal_set = std::uint64_t;
 
+// A crystal's position in the tables of chains and trails that a search
+// writes as it goes. Not a byte: a byte written may be any other field of
+// the tables, so the compiler would read each of them again after every
+// write.
+using crystal_cell = std::uint16_t;
+
 constexpr crystal_set bit_of(std::int32_t position) {
   return crystal_set{1} << (position - 1);
 }

@@ -25,7 +25,7 @@ void write_walk(const step_choices& choices, std::int32_t start, crystal_set une
     walk.steps_of(crystal) = choices.steps[crystal];
     walk.ways_in_of(crystal) = choices.ways_in[crystal];
   }
-  std::copy(choices.taken.end.begin(), choices.taken.end.end(), walk.chain_end.begin());
+  walk.chain_end = choices.taken.end;
   walk.step_decided = stepping & ~choices.still_to_step;
   walk.dead_ends = choices.no_step_left & unentered;
   clear_trail(walk);

@@ -4,7 +4,6 @@
 // working them out again, and backing up takes the changes back.
 #include "walk_constraints.h"
 
-#include <algorithm>
 #include <cassert>
 
 namespace crystal {
@@ -16,7 +15,7 @@ void set_cell(walk_constraints& walk, std::int32_t cell, crystal_set value) {
   crystal_set& held = walk.sets[cell];
   if (held != value) {
     assert(walk.set_trail_size < set_trail_capacity);
-    walk.set_trail[walk.set_trail_size++] = {static_cast<walk_cell>(cell), held};
+    walk.set_trail[walk.set_trail_size++] = {static_cast<crystal_cell>(cell), held};
     held = value;
   }
 }
@@ -31,9 +30,9 @@ void set_ways_in(walk_constraints& walk, std::int32_t crystal, crystal_set ways_
 
 void set_chain_end(walk_constraints& walk, std::int32_t crystal, std::int32_t end) {
   assert(walk.chain_trail_size < chain_trail_capacity);
-  walk.chain_trail[walk.chain_trail_size++] = {static_cast<walk_cell>(crystal),
+  walk.chain_trail[walk.chain_trail_size++] = {static_cast<crystal_cell>(crystal),
                                                walk.chain_end[crystal]};
-  walk.chain_end[crystal] = static_cast<walk_cell>(end);
+  walk.chain_end[crystal] = static_cast<crystal_cell>(end);
 }
 
 // Takes forced steps until none is left; false when they contradict.
@@ -137,7 +136,7 @@ bool constrain_start(const step_graph& graph, std::int32_t start, crystal_set un
   const crystal_set sources = unentered | bit_of(start);
   clear_trail(walk);
   walk.steps_of(start) = graph.successors[start] & unentered;
-  std::copy(each_crystal_alone.begin(), each_crystal_alone.end(), walk.chain_end.begin());
+  walk.chain_end = each_crystal_alone;
   walk.step_decided = 0;
   walk.dead_ends = 0;
   crystal_set single_way_in = 0;

@@ -28,22 +28,20 @@ namespace crystal {
 // unentered ones, the step targets among the unentered crystals.
 using step_sets = std::array<crystal_set, table_cells>;
 
-// A crystal's position in the walk's tables. Not a byte: a byte written may
-// be any other field of the tables, so the compiler would read each of them
-// again after every write the walk makes.
-using walk_cell = std::uint16_t;
+// Each chain's first crystal knows its last and the last its first.
+using chain_ends = std::array<crystal_cell, table_cells>;
 
 // One cell of `sets` (a crystal's steps or ways in) as it was before a step
 // changed it.
 struct set_change {
-  walk_cell cell;
+  crystal_cell cell;
   crystal_set old_value;
 };
 
 // One cell of `chain_end` as it was before a step changed it.
 struct chain_change {
-  walk_cell cell;
-  walk_cell old_end;
+  crystal_cell cell;
+  crystal_cell old_end;
 };
 
 // Along one walk, steps and ways in only lose crystals, and each is written
@@ -54,10 +52,10 @@ inline constexpr std::int32_t set_trail_capacity = 2 * table_cells + 2 * table_c
 inline constexpr std::int32_t chain_trail_capacity = 4 * table_cells;
 
 // Position p in cell p: every crystal a chain of its own.
-inline constexpr std::array<std::uint8_t, table_cells> each_crystal_alone = [] {
-  std::array<std::uint8_t, table_cells> chains{};
+inline constexpr chain_ends each_crystal_alone = [] {
+  chain_ends chains{};
   for (std::int32_t position = 0; position < table_cells; ++position) {
-    chains[position] = static_cast<std::uint8_t>(position);
+    chains[position] = static_cast<crystal_cell>(position);
   }
   return chains;
 }();
@@ -85,7 +83,7 @@ struct walk_constraints {
   }
   // Forced steps join crystals into chains; each chain's first crystal
   // knows its last and the last its first.
-  std::array<walk_cell, table_cells> chain_end;
+  chain_ends chain_end;
   crystal_set step_decided;  // crystals whose step is forced
   crystal_set dead_ends;     // unentered crystals without a way out
   // The cells the walk's steps changed, oldest first, so that backing up a
