@@ -13,6 +13,8 @@ namespace crystal {
 
 // What the search in order keeps for every node: the order of the cycles,
 // the even ones, and for each crystal of an open cycle, that cycle's bit.
+// (Its own table rather than `find_cycle_bits`: the search in order needs
+// no crystals entered, and a short one pays for every table it fills.)
 struct cycle_search::in_order {
   cycle_order order{};
   crystal_set even = 0;
@@ -154,6 +156,20 @@ std::int32_t cycle_search::widest_cycle(crystal_set open) const {
   return widest;
 }
 
+std::int32_t cycle_search::next_in_branch_order(const chains& taken, crystal_set open) {
+  if (!branch_order_found_) {
+    order_cycles(cycles, taken, open, 0, branch_order_);
+    branch_order_found_ = true;
+  }
+  // Every node below the first branch has fewer cycles open than it.
+  std::int32_t place = 0;
+  while ((open & (crystal_set{1} << branch_order_[place])) == 0) {
+    ++place;
+    assert(place < cycles.count);
+  }
+  return branch_order_[place];
+}
+
 void cycle_search::find_cycle_bits() {
   cycle_bits_found_ = true;
   cycle_stepping_.fill(0);
@@ -284,20 +300,8 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
     }
   }
   odd_parity_right = even == 0;
-  std::int32_t index = widest_cycle(open);
-  if (cycle_bits_found_) {
-    if (!branch_order_found_) {
-      order_cycles(cycles, taken, open, 0, branch_order_);
-      branch_order_found_ = true;
-    }
-    // Every node below the first branch has fewer cycles open than it.
-    std::int32_t place = 0;
-    while ((open & (crystal_set{1} << branch_order_[place])) == 0) {
-      ++place;
-      assert(place < cycles.count);
-    }
-    index = branch_order_[place];
-  }
+  const std::int32_t index =
+      cycle_bits_found_ ? next_in_branch_order(taken, open) : widest_cycle(open);
   const crystal_set rest_open = open & ~(crystal_set{1} << index);
   bool completes = false;
   for (const bool one_way : {true, false}) {

@@ -231,6 +231,9 @@ struct cycle_search {
   [[nodiscard]] bool take_if_forced(chains& taken, std::int32_t index, crystal_set& open,
                                     crystal_set& changed);
   [[nodiscard]] std::int32_t widest_cycle(crystal_set open) const;
+  // The first open cycle in the branch order below, worked out at the first
+  // branch.
+  [[nodiscard]] std::int32_t next_in_branch_order(const chains& taken, crystal_set open);
   // Takes cycle `index` one way round, adding to `changed` the cycles of the
   // crystals at the ends of the chains it makes (with the tables below);
   // false when a step closes a loop early.
