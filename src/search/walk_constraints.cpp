@@ -29,9 +29,6 @@ void set_ways_in(walk_constraints& walk, std::int32_t crystal, crystal_set ways_
 }
 
 void set_chain_end(walk_constraints& walk, std::int32_t crystal, std::int32_t end) {
-  assert(walk.chain_trail_size < chain_trail_capacity);
-  walk.chain_trail[walk.chain_trail_size++] = {static_cast<crystal_cell>(crystal),
-                                               walk.chain_end[crystal]};
   walk.chain_end[crystal] = static_cast<crystal_cell>(end);
 }
 
@@ -94,7 +91,7 @@ bool force_single_ways_in(walk_constraints& walk, crystal_set single_way_in) {
 }  // namespace
 
 step_mark mark_step(const walk_constraints& walk) {
-  return {walk.set_trail_size, walk.chain_trail_size, walk.step_decided, walk.dead_ends};
+  return {walk.set_trail_size, walk.step_decided, walk.dead_ends, walk.chain_end};
 }
 
 void take_back(walk_constraints& walk, const step_mark& mark) {
@@ -102,17 +99,13 @@ void take_back(walk_constraints& walk, const step_mark& mark) {
     const set_change& change = walk.set_trail[--walk.set_trail_size];
     walk.sets[change.cell] = change.old_value;
   }
-  while (walk.chain_trail_size > mark.chain_trail_size) {
-    const chain_change& change = walk.chain_trail[--walk.chain_trail_size];
-    walk.chain_end[change.cell] = change.old_end;
-  }
+  walk.chain_end = mark.chain_end;
   walk.step_decided = mark.step_decided;
   walk.dead_ends = mark.dead_ends;
 }
 
 void clear_trail(walk_constraints& walk) {
   walk.set_trail_size = 0;
-  walk.chain_trail_size = 0;
 }
 
 void list_steps(const step_graph& graph, crystal_set sources, crystal_set unentered,

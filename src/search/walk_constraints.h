@@ -38,18 +38,10 @@ struct set_change {
   crystal_set old_value;
 };
 
-// One cell of `chain_end` as it was before a step changed it.
-struct chain_change {
-  crystal_cell cell;
-  crystal_cell old_end;
-};
-
 // Along one walk, steps and ways in only lose crystals, and each is written
 // only when it changes: at most 2 steps a crystal and 2 ways in a step in
-// all. `chain_end` changes at most four times a crystal: two when its step
-// is forced, two when the walk leaves it.
+// all.
 inline constexpr std::int32_t set_trail_capacity = 2 * table_cells + 2 * table_cells;
-inline constexpr std::int32_t chain_trail_capacity = 4 * table_cells;
 
 // Position p in cell p: every crystal a chain of its own.
 inline constexpr chain_ends each_crystal_alone = [] {
@@ -90,16 +82,16 @@ struct walk_constraints {
   // step takes its changes back instead of keeping a copy for every step.
   std::array<set_change, set_trail_capacity> set_trail;
   std::int32_t set_trail_size;
-  std::array<chain_change, chain_trail_capacity> chain_trail;
-  std::int32_t chain_trail_size;
 };
 
-// Where to back up to: the trails' lengths and the sets, before a step.
+// Where to back up to: the trail's length, the sets and the chains, before a
+// step. A step changes about three chain ends, and a copy of the 100 bytes
+// of chains costs less than writing and reading back a trail of them.
 struct step_mark {
   std::int32_t set_trail_size;
-  std::int32_t chain_trail_size;
   crystal_set step_decided;
   crystal_set dead_ends;
+  chain_ends chain_end;
 };
 
 // Empties the trails: the walk never backs up past where it now stands.
