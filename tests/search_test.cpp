@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/find_sequence.h"
+#include "search/step_graph.h"
 #include "support/plain_search.h"
 #include "support/puzzles.h"
 #include "support/walk_check.h"
@@ -63,6 +64,30 @@ TEST(next_position, follows_the_ring_for_any_value) {
     EXPECT_EQ(next_position(r.position, r.direction, r.value, r.count), r.expected)
         << "from " << r.position << " direction " << r.direction << " value " << r.value << " on "
         << r.count << " crystals";
+  }
+}
+
+// The graph works out each crystal's reach once and divides only for values
+// beyond one turn of the ring: its targets must still be the step rule's.
+TEST(step_graph, targets_follow_the_step_rule_for_any_value) {
+  for (std::int32_t count = 1; count <= max_crystals; ++count) {
+    const std::vector<std::int64_t> values{
+        INT_MIN, INT_MIN + 1, -2 * count - 1, -count - 1, -count,        -count + 1,  -1,     0,
+        1,       count - 1,   count,          count + 1,  2 * count + 1, INT_MAX - 1, INT_MAX};
+    for (const std::int64_t value : values) {
+      crystal_ring ring;
+      ring.crystal_count = count;
+      ring.crystal_values.fill(static_cast<std::int32_t>(value));
+      step_graph graph;
+      build_step_graph(ring, graph);
+      for (std::int32_t position = 1; position <= count; ++position) {
+        const auto as_value = static_cast<std::int32_t>(value);
+        ASSERT_EQ(graph.backward_target[position], next_position(position, -1, as_value, count))
+            << "crystal " << position << " of " << count << " showing " << value;
+        ASSERT_EQ(graph.forward_target[position], next_position(position, +1, as_value, count))
+            << "crystal " << position << " of " << count << " showing " << value;
+      }
+    }
   }
 }
 

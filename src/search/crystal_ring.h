@@ -26,6 +26,18 @@ struct crystal_ring {
 std::int32_t next_position(std::int32_t position, std::int32_t direction, std::int32_t value,
                            std::int32_t crystal_count);
 
+// How far forward round the ring a step of `value` lands, 0..crystal_count-1:
+// the value modulo the count, taken without a division when the value is
+// already within one turn of the ring, as most are.
+// Requires 1 <= crystal_count.
+constexpr std::int32_t reach_round(std::int32_t value, std::int32_t crystal_count) {
+  std::int32_t reach = value;
+  if (reach >= crystal_count || reach <= -crystal_count) {
+    reach %= crystal_count;
+  }
+  return reach < 0 ? reach + crystal_count : reach;
+}
+
 // Walks the ring from `start_crystal` under `direction_pattern` (cell b: the
 // direction of step b). Fills `visit_sequence` (cell 1 the start crystal,
 // cell b+1 the crystal entered at step b, 0 where nothing was entered) and

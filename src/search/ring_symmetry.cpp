@@ -15,19 +15,19 @@ crystal_set starts_like_earlier(const crystal_ring& ring) {
   // Offsets here are 0-based positions.
   std::array<std::int32_t, table_cells> step_distance{};
   for (std::int32_t offset = 0; offset < count; ++offset) {
-    const std::int64_t reach =
-        ((std::int64_t{ring.crystal_values[offset + 1]} % count) + count) % count;
-    step_distance[offset] = static_cast<std::int32_t>(std::min<std::int64_t>(reach, count - reach));
+    const std::int32_t reach = reach_round(ring.crystal_values[offset + 1], count);
+    step_distance[offset] = std::min(reach, count - reach);
   }
   // The rotations that keep the steps are the turns by multiples of the
-  // smallest such turn, which divides the count.
+  // smallest such turn, which divides the count. Most turns fail on their
+  // first crystals, so the steps are compared before the count is divided.
   std::int32_t turn = 1;
   for (; turn < count; ++turn) {
-    bool keeps_steps = count % turn == 0;
+    bool keeps_steps = true;
     for (std::int32_t offset = 0; offset + turn < count && keeps_steps; ++offset) {
       keeps_steps = step_distance[offset + turn] == step_distance[offset];
     }
-    if (keeps_steps) {
+    if (keeps_steps && count % turn == 0) {
       break;
     }
   }
@@ -46,6 +46,9 @@ crystal_set starts_like_earlier(const crystal_ring& ring) {
     }
   }
   crystal_set like_earlier = 0;
+  if (turn == count && axis < 0) {
+    return like_earlier;  // no turn or mirror but the identity keeps the steps
+  }
   for (std::int32_t offset = 0; offset < count; ++offset) {
     // The least offset in this one's class under the rotations and mirrors.
     std::int32_t least = offset % turn;

@@ -10,10 +10,14 @@ void build_step_graph(const crystal_ring& ring, step_graph& graph) {
   assert(count >= 1 && count <= max_crystals);
   graph = step_graph{};
   graph.crystal_count = count;
+  // One reach a crystal serves both directions, and no division is needed
+  // for a value within one turn of the ring.
   for (std::int32_t position = 1; position <= count; ++position) {
-    const std::int32_t value = ring.crystal_values[position];
-    graph.backward_target[position] = next_position(position, -1, value, count);
-    graph.forward_target[position] = next_position(position, +1, value, count);
+    const std::int32_t reach = reach_round(ring.crystal_values[position], count);
+    const std::int32_t backward = position - reach;
+    const std::int32_t forward = position + reach;
+    graph.backward_target[position] = backward < 1 ? backward + count : backward;
+    graph.forward_target[position] = forward > count ? forward - count : forward;
   }
   for (std::int32_t position = 1; position <= count; ++position) {
     for (const std::int32_t target :

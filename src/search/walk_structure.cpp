@@ -121,6 +121,12 @@ bool parts_form_chain(const step_graph& graph, std::int32_t current, crystal_set
 
 crystal_set possible_starts(const step_graph& graph) {
   const crystal_set all_crystals = first_crystals(graph.crystal_count);
+  // Most rings are one part: every crystal reaches the first and is reached
+  // from it. Two closures tell that for less than Tarjan's method.
+  if (closure(graph.successors, 1, all_crystals) == all_crystals &&
+      closure(graph.predecessors, 1, all_crystals) == all_crystals) {
+    return all_crystals;
+  }
   // Search from every crystal not yet seen, so that each part is closed once;
   // the parts still come out sinks first across the searches.
   part_finder finder{graph, all_crystals, all_crystals};
