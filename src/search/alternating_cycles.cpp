@@ -51,30 +51,51 @@ void order_longest_first(const alternating_cycles& cycles, crystal_set open, cry
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles) {
   for (crystal_set rest = choices.still_to_step; rest != 0;) {
     const std::int32_t first = lowest_crystal(rest);
-    crystal_set members = 0;
-    bool even = false;
-    std::int32_t source = first;
-    crystal_set source_bit = bit_of(first);
-    std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
-    crystal_set entered_other_bit = bit_of(entered_other_way);
+    const crystal_set first_bit = bit_of(first);
     // Each crystal has just two steps and each target two ways in, one of
-    // them the way the trail came by: the other is the rest of the set.
-    do {
-      even = !even;
-      assert(holds_several(choices.steps[source]));
-      const crystal_set entered_one_bit = choices.steps[source] ^ entered_other_bit;
-      const std::int32_t entered_one_way = lowest_crystal(entered_one_bit);
-      cycles.one_way[source] = entered_one_way;
-      cycles.other_way[source] = entered_other_way;
-      members |= source_bit;
-      source_bit = choices.ways_in[entered_one_way] ^ source_bit;
-      source = lowest_crystal(source_bit);
-      entered_other_way = entered_one_way;
-      entered_other_bit = entered_one_bit;
-    } while (source != first);
+    // them the way the trail came by: the other is the rest of the set. The
+    // cycle is followed both ways from its first crystal at once, each way
+    // one crystal at a time, so that the two trails of reads overlap.
+    const crystal_set entered_other_bit = choices.steps[first] & (0 - choices.steps[first]);
+    const crystal_set entered_one_bit = choices.steps[first] ^ entered_other_bit;
+    assert(holds_one(entered_one_bit));
+    cycles.one_way[first] = lowest_crystal(entered_one_bit);
+    cycles.other_way[first] = lowest_crystal(entered_other_bit);
+    crystal_set members = first_bit;
+    bool odd_count = true;
+    // Ahead: the next crystal and what it enters the other way; behind: the
+    // crystal before and what it enters one way.
+    crystal_set ahead_bit = choices.ways_in[cycles.one_way[first]] ^ first_bit;
+    crystal_set ahead_other_bit = entered_one_bit;
+    crystal_set behind_bit = choices.ways_in[cycles.other_way[first]] ^ first_bit;
+    crystal_set behind_one_bit = entered_other_bit;
+    while ((ahead_bit & members) == 0) {
+      const std::int32_t ahead = lowest_crystal(ahead_bit);
+      assert(holds_several(choices.steps[ahead]));
+      const crystal_set ahead_one_bit = choices.steps[ahead] ^ ahead_other_bit;
+      cycles.one_way[ahead] = lowest_crystal(ahead_one_bit);
+      cycles.other_way[ahead] = lowest_crystal(ahead_other_bit);
+      members |= ahead_bit;
+      odd_count = !odd_count;
+      const crystal_set next_ahead_bit = choices.ways_in[cycles.one_way[ahead]] ^ ahead_bit;
+      ahead_other_bit = ahead_one_bit;
+      if ((behind_bit & members) != 0) {
+        break;
+      }
+      const std::int32_t behind = lowest_crystal(behind_bit);
+      assert(holds_several(choices.steps[behind]));
+      const crystal_set behind_other_bit = choices.steps[behind] ^ behind_one_bit;
+      cycles.one_way[behind] = lowest_crystal(behind_one_bit);
+      cycles.other_way[behind] = lowest_crystal(behind_other_bit);
+      members |= behind_bit;
+      odd_count = !odd_count;
+      behind_bit = choices.ways_in[cycles.other_way[behind]] ^ behind_bit;
+      behind_one_bit = behind_other_bit;
+      ahead_bit = next_ahead_bit;
+    }
     rest &= ~members;
     cycles.members[cycles.count] = members;
-    if (!even) {
+    if (!odd_count) {
       cycles.even |= crystal_set{1} << cycles.count;
     }
     ++cycles.count;
