@@ -26,6 +26,12 @@ struct crystal_ring {
 std::int32_t next_position(std::int32_t position, std::int32_t direction, std::int32_t value,
                            std::int32_t crystal_count);
 
+// `crystal_count` when `wraps`, else 0, with no branch: whether a step
+// wraps round the ring goes either way at random.
+constexpr std::int32_t wrap_by(bool wraps, std::int32_t crystal_count) {
+  return crystal_count & -static_cast<std::int32_t>(wraps);
+}
+
 // How far forward round the ring a step of `value` lands, 0..crystal_count-1:
 // the value modulo the count, taken without a division when the value is
 // already within one turn of the ring, as most are.
@@ -35,7 +41,7 @@ constexpr std::int32_t reach_round(std::int32_t value, std::int32_t crystal_coun
   if (reach >= crystal_count || reach <= -crystal_count) {
     reach %= crystal_count;
   }
-  return reach < 0 ? reach + crystal_count : reach;
+  return reach + wrap_by(reach < 0, crystal_count);
 }
 
 // Walks the ring from `start_crystal` under `direction_pattern` (cell b: the
