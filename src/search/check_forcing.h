@@ -95,9 +95,12 @@ struct start_assumptions {
   std::array<crystal_set, table_cells> ways_in_assumed{};
   std::array<crystal_set, table_cells> steps_assumed{};
   std::array<crystal_set, table_cells> chain_assumed{};  // at both ends of each chain
-  std::array<lost_step, lost_capacity> lost{};
+  // Only the first `lost_count` and `taken_count` cells are ever read, so
+  // the lists are left unset: a ring would otherwise clear 2.4 KB of them
+  // on every search.
+  std::array<lost_step, lost_capacity> lost;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::int32_t lost_count = 0;
-  std::array<taken_step, table_cells> taken{};
+  std::array<taken_step, table_cells> taken;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::int32_t taken_count = 0;
   crystal_set contradiction_assumed = 0;  // what a contradiction assumed
 

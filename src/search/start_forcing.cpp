@@ -76,7 +76,12 @@ void work_out_for_every_start(const step_graph& graph, shared_start_forcing& sha
   if (!open_start.force()) {
     shared.starts_ruled_out = all & ~open_start.assumed.contradiction_assumed;
   }
-  shared.forced = open_start.assumed;
+  // Only the lists are kept, and only as far as they are filled.
+  const start_assumptions& found = open_start.assumed;
+  shared.forced.lost_count = found.lost_count;
+  std::copy_n(found.lost.begin(), found.lost_count, shared.forced.lost.begin());
+  shared.forced.taken_count = found.taken_count;
+  std::copy_n(found.taken.begin(), found.taken_count, shared.forced.taken.begin());
   shared.worked_out = true;
   step_choices& base = shared.assumed_nothing;
   for (crystal_set rest = all; rest != 0; rest &= rest - 1) {
