@@ -26,9 +26,12 @@ namespace {
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
 constexpr int current_crystal_shift = 49;
-// Only states with this many crystals left are remembered: below it a
-// failure costs less to find again than a look in the table.
+// Only states with this many crystals left are remembered: below the first
+// a failure costs less to find again than a look in the table, and above
+// the second a state is so rarely met again (about one look in two hundred
+// finds it) that the looks cost more than the walks they save.
 constexpr int remembered_from_unentered = 10;
+constexpr int remembered_up_to_unentered = 30;
 
 // Whether a state is walked plainly before the completion check is asked
 // about it, learnt as the search goes. Walking first pays while failures
@@ -110,7 +113,9 @@ std::uint64_t walk_state_key(std::int32_t current, crystal_set unentered) {
 
 // After `step - 1` steps, all but `step` crystals are left.
 bool remembers(const search_run& run, std::int32_t step) {
-  return uses(run, cut_failed_states) && run.crystal_count - step >= remembered_from_unentered;
+  const std::int32_t left = run.crystal_count - step;
+  return uses(run, cut_failed_states) && left >= remembered_from_unentered &&
+         left <= remembered_up_to_unentered;
 }
 
 void count_node(search_run& run) {
