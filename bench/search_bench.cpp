@@ -1,5 +1,6 @@
 // Search benchmarks: families of puzzles by size and kind, the hill-climbed
-// hard puzzles, and the plain search side by side on small rings.
+// hard puzzles, what each search works out once for its ring, and the plain
+// search side by side on small rings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,9 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "search/find_sequence.h"
+#include "search/ring_symmetry.h"
+#include "search/step_graph.h"
+#include "search/walk_structure.h"
 #include "support/plain_search.h"
 #include "support/puzzles.h"
 
@@ -117,6 +122,35 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
+// What a search works out once for its ring before any start, one ring of
+// `rings` an iteration: the time is per ring.
+enum class ring_setup { step_graph, symmetric_starts, possible_starts };
+
+void set_up_rings(benchmark::State& bench_state, const std::vector<crystal_ring>& rings,
+                  ring_setup part) {
+  std::vector<step_graph> graphs(rings.size());
+  for (std::size_t index = 0; index < rings.size(); ++index) {
+    build_step_graph(rings[index], graphs[index]);
+  }
+  step_graph graph;
+  std::size_t index = 0;
+  for (auto _ : bench_state) {
+    switch (part) {
+      case ring_setup::step_graph:
+        build_step_graph(rings[index], graph);
+        benchmark::DoNotOptimize(graph);
+        break;
+      case ring_setup::symmetric_starts:
+        benchmark::DoNotOptimize(starts_like_earlier(rings[index]));
+        break;
+      case ring_setup::possible_starts:
+        benchmark::DoNotOptimize(possible_starts(graphs[index]));
+        break;
+    }
+    index = index + 1 == rings.size() ? 0 : index + 1;
+  }
+}
+
 void plain_search_one(benchmark::State& bench_state, const crystal_ring& ring) {
   crystal_table visit_sequence{};
   bool found = false;
@@ -201,6 +235,15 @@ void register_all(bool ablation) {
                                [hard](benchmark::State& s) { search_rings(s, hard, cut_all); })
       ->Unit(benchmark::kMillisecond)
       ->Iterations(20);
+  const std::pair<const char*, ring_setup> setups[] = {
+      {"setup/step_graph", ring_setup::step_graph},
+      {"setup/symmetric_starts", ring_setup::symmetric_starts},
+      {"setup/possible_starts", ring_setup::possible_starts},
+  };
+  for (const auto& [name, part] : setups) {
+    benchmark::RegisterBenchmark(
+        name, [hard, part = part](benchmark::State& s) { set_up_rings(s, hard, part); });
+  }
   for (std::size_t index = 0; index < hard.size(); ++index) {
     for (const cut_choice& choice : cut_choices) {
       const std::string name = join_name({"hard", std::to_string(index), choice.name});
