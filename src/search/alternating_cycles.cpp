@@ -69,28 +69,29 @@ void find_alternating_cycles(const step_choices& choices, alternating_cycles& cy
     crystal_set ahead_other_bit = entered_one_bit;
     crystal_set behind_bit = choices.ways_in[cycles.other_way[first]] ^ first_bit;
     crystal_set behind_one_bit = entered_other_bit;
-    while ((ahead_bit & members) == 0) {
-      const std::int32_t ahead = lowest_crystal(ahead_bit);
-      assert(holds_several(choices.steps[ahead]));
-      const crystal_set ahead_one_bit = choices.steps[ahead] ^ ahead_other_bit;
-      cycles.one_way[ahead] = lowest_crystal(ahead_one_bit);
-      cycles.other_way[ahead] = lowest_crystal(ahead_other_bit);
-      members |= ahead_bit;
+    // Puts a crystal on the cycle, given the step it takes one way (into
+    // `known_bit`, written into `known_way`); its other step is the rest of
+    // its steps, written into `new_way` and returned.
+    const auto put_on_cycle = [&](crystal_set crystal_bit, crystal_set known_bit,
+                                  crystal_table& known_way, crystal_table& new_way) {
+      const std::int32_t crystal = lowest_crystal(crystal_bit);
+      assert(holds_several(choices.steps[crystal]));
+      const crystal_set new_bit = choices.steps[crystal] ^ known_bit;
+      known_way[crystal] = lowest_crystal(known_bit);
+      new_way[crystal] = lowest_crystal(new_bit);
+      members |= crystal_bit;
       odd_count = !odd_count;
-      const crystal_set next_ahead_bit = choices.ways_in[cycles.one_way[ahead]] ^ ahead_bit;
-      ahead_other_bit = ahead_one_bit;
+      return new_bit;
+    };
+    while ((ahead_bit & members) == 0) {
+      ahead_other_bit = put_on_cycle(ahead_bit, ahead_other_bit, cycles.other_way, cycles.one_way);
+      const crystal_set next_ahead_bit =
+          choices.ways_in[lowest_crystal(ahead_other_bit)] ^ ahead_bit;
       if ((behind_bit & members) != 0) {
         break;
       }
-      const std::int32_t behind = lowest_crystal(behind_bit);
-      assert(holds_several(choices.steps[behind]));
-      const crystal_set behind_other_bit = choices.steps[behind] ^ behind_one_bit;
-      cycles.one_way[behind] = lowest_crystal(behind_one_bit);
-      cycles.other_way[behind] = lowest_crystal(behind_other_bit);
-      members |= behind_bit;
-      odd_count = !odd_count;
-      behind_bit = choices.ways_in[cycles.other_way[behind]] ^ behind_bit;
-      behind_one_bit = behind_other_bit;
+      behind_one_bit = put_on_cycle(behind_bit, behind_one_bit, cycles.one_way, cycles.other_way);
+      behind_bit = choices.ways_in[lowest_crystal(behind_one_bit)] ^ behind_bit;
       ahead_bit = next_ahead_bit;
     }
     rest &= ~members;
