@@ -67,6 +67,27 @@ TEST(next_position, follows_the_ring_for_any_value) {
   }
 }
 
+// Sets count their crystals with shifts and masks where the processor has
+// no instruction for it: every size from empty to full, and scattered sets.
+TEST(crystal_set, set_size_counts_every_crystal) {
+  std::vector<crystal_set> sets{0, ~crystal_set{0}, crystal_set{1} << 63};
+  for (std::int32_t count = 0; count <= 64; ++count) {
+    sets.push_back(first_crystals(count));
+    sets.push_back(~first_crystals(count));
+  }
+  puzzle_random random(2718);
+  for (int made = 0; made < 1000; ++made) {
+    sets.push_back(random.next() & random.next());
+  }
+  for (const crystal_set crystals : sets) {
+    std::int32_t counted = 0;
+    for (crystal_set rest = crystals; rest != 0; rest &= rest - 1) {
+      ++counted;
+    }
+    ASSERT_EQ(set_size(crystals), counted) << std::hex << crystals;
+  }
+}
+
 // The graph works out each crystal's reach once and divides only for values
 // beyond one turn of the ring: its targets must still be the step rule's.
 TEST(step_graph, targets_follow_the_step_rule_for_any_value) {

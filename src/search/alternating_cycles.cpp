@@ -34,7 +34,7 @@ void order_longest_first(const alternating_cycles& cycles, crystal_set open, cry
     const std::int32_t group_start = placed;
     for (crystal_set rest = group; rest != 0; rest &= rest - 1) {
       const std::int32_t index = std::countr_zero(rest);
-      const std::int32_t steps = std::popcount(cycles.members[index]);
+      const std::int32_t steps = set_size(cycles.members[index]);
       std::int32_t place = placed++;
       for (; place > group_start && length[place - 1] < steps; --place) {
         order[place] = order[place - 1];
@@ -169,7 +169,7 @@ std::int32_t cycle_search::widest_cycle(crystal_set open) const {
   std::int32_t widest_size = 0;
   for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
     const std::int32_t index = std::countr_zero(rest);
-    const std::int32_t size = std::popcount(cycles.members[index]);  // steps in the cycle
+    const std::int32_t size = set_size(cycles.members[index]);  // steps in the cycle
     if (size > widest_size) {
       widest_size = size;
       widest = index;
@@ -270,7 +270,7 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
     return complete_in_order(search, taken, 0, open, closing);
   }
   ++nodes;
-  if (!cycle_bits_found_ && std::popcount(open) >= cycles_noted_from) {
+  if (!cycle_bits_found_ && set_size(open) >= cycles_noted_from) {
     find_cycle_bits();
   }
   // Take every cycle that only one way round leaves open. A way that closes
@@ -471,8 +471,7 @@ void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal
     std::int32_t best_links = -1;
     for (crystal_set rest = pool; rest != 0; rest &= rest - 1) {
       const std::int32_t cycle = std::countr_zero(rest);
-      const std::int32_t links =
-          64 * std::popcount(linked[cycle] & ordered) + std::popcount(linked[cycle]);
+      const std::int32_t links = 64 * set_size(linked[cycle] & ordered) + set_size(linked[cycle]);
       if (links > best_links) {
         best = cycle;
         best_links = links;

@@ -40,7 +40,7 @@ std::int32_t closed_cycle_node_budget(const completion_work& work, crystal_set p
       std::min(most_closed_cycle_nodes_per_last,
                closed_cycle_nodes_per_last + closed_cycle_nodes_per_cycle_node * work.cycle_nodes /
                                                  std::max<std::uint64_t>(work.ends_tried, 1));
-  return static_cast<std::int32_t>(per_last) * std::popcount(possible_last);
+  return static_cast<std::int32_t>(per_last) * set_size(possible_last);
 }
 
 // Counting the steps left against the crystals left to enter. Link the two
@@ -152,7 +152,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   // Crystals with a single step left could have been the last one; now they
   // must take it.
   choices.steps_changed = single_step & choices.still_to_step;
-  choices.taken.steps_left = std::popcount(choices.still_to_step) + 1;
+  choices.taken.steps_left = set_size(choices.still_to_step) + 1;
   const std::int32_t last_of_walk = choices.taken.end[current];
   if (!choices.taken.join(last, current)) {
     return false;
@@ -311,7 +311,7 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
     const crystal_set ends = ends_past_cut_crystals(any_last, current);
     if (aids.cut_looks != nullptr) {
       ++aids.cut_looks->looks;
-      aids.cut_looks->lasts_ruled_out += std::popcount(possible_last & ~ends);
+      aids.cut_looks->lasts_ruled_out += set_size(possible_last & ~ends);
     }
     possible_last &= ends;
   }

@@ -27,6 +27,20 @@ inline std::int32_t lowest_crystal(crystal_set crystals) {
   return std::countr_zero(crystals) + 1;
 }
 
+// How many crystals a set holds. On x86 without a population-count
+// instruction std::popcount is a call into the runtime library, which costs
+// more than these few shifts and masks.
+constexpr std::int32_t set_size(crystal_set crystals) {
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+  crystals -= (crystals >> 1) & 0x5555555555555555ULL;
+  crystals = (crystals & 0x3333333333333333ULL) + ((crystals >> 2) & 0x3333333333333333ULL);
+  crystals = (crystals + (crystals >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::int32_t>((crystals * 0x0101010101010101ULL) >> 56);
+#else
+  return std::popcount(crystals);
+#endif
+}
+
 // Without a population-count instruction std::popcount is a call.
 constexpr bool holds_several(crystal_set crystals) {
   return (crystals & (crystals - 1)) != 0;

@@ -33,7 +33,7 @@ bool list_from(walk_listing& listing, std::int32_t current, crystal_set unentere
     return listing.visitor.visit(listing.visitor.context, listing.visit_sequence,
                                  listing.direction_pattern);
   }
-  if (std::popcount(unentered) >= asked_from_unentered &&
+  if (set_size(unentered) >= asked_from_unentered &&
       !can_complete(listing.graph, current, unentered, listing.work)) {
     return true;
   }
