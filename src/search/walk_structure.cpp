@@ -109,6 +109,9 @@ bool parts_form_chain(const step_graph& graph, std::int32_t current, crystal_set
     }
     part = closure(graph.predecessors, seed, rest);
     rest &= ~part;
+    if (rest == 0) {
+      break;  // the last part: nothing is left to step into
+    }
     stepped_into = 0;
     for (crystal_set members = part; members != 0; members &= members - 1) {
       stepped_into |= graph.successors[lowest_crystal(members)];
