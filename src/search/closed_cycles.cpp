@@ -14,36 +14,71 @@ namespace {
 // Follows the cycle through `first` into the next cell of `cycles`; false
 // when it is not closed, and then `met` holds the crystals met, none of
 // which lies on a closed cycle: each was reached from the one before along a
-// crystal with two ways in. Only a closed cycle is counted. Crystals met
+// crystal with two ways in, so a closed cycle through one of them would run
+// through `first` as well. Only a closed cycle is counted. Crystals met
 // before (`met_before`) lie on no closed cycle, nor does any trail that
-// meets one of them: both run along the same crystals.
+// meets one of them: both run along the same crystals. The cycle is
+// followed both ways from `first` at once, each way one crystal at a time,
+// so that the two trails of reads overlap; it is closed when they meet.
 bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set met_before,
                   alternating_cycles& cycles, crystal_set& met) {
-  crystal_set members = 0;
-  std::int32_t source = first;
-  std::int32_t entered_other_way = lowest_crystal(choices.steps[first]);
-  do {
-    const crystal_set steps = choices.steps[source];
-    if ((choices.still_to_step & ~members & ~met_before & bit_of(source)) == 0 ||
-        !holds_several(steps)) {
-      met = members;
-      return false;
+  const crystal_set may_step = choices.still_to_step & ~met_before;
+  crystal_set members = bit_of(first);
+  // Whether a crystal not met yet on this trail may lie on the cycle.
+  const auto may_join = [&](std::int32_t crystal) {
+    return (may_step & ~members & bit_of(crystal)) != 0 && holds_several(choices.steps[crystal]);
+  };
+  // The one crystal other than `from` that steps into `target`; 0 when
+  // there is not exactly one.
+  const auto other_way_in = [&](std::int32_t target, std::int32_t from) {
+    const crystal_set others = choices.ways_in[target] & ~bit_of(from);
+    return holds_one(others) ? lowest_crystal(others) : 0;
+  };
+  cycles.other_way[first] = lowest_crystal(choices.steps[first]);
+  cycles.one_way[first] = lowest_crystal(choices.steps[first] & ~bit_of(cycles.other_way[first]));
+  // Ahead: the crystal after the last one put on the trail, entering what
+  // that one enters one way; behind: the crystal before the first one put
+  // on it, entering what that one enters the other way.
+  std::int32_t ahead_last = first;
+  std::int32_t behind_first = first;
+  std::int32_t ahead = other_way_in(cycles.one_way[first], first);
+  std::int32_t behind = other_way_in(cycles.other_way[first], first);
+  bool closed = false;
+  while (ahead != 0) {
+    if ((members & bit_of(ahead)) != 0) {
+      closed = ahead == behind_first;
+      break;
     }
-    const std::int32_t entered_one_way = lowest_crystal(steps & ~bit_of(entered_other_way));
-    cycles.one_way[source] = entered_one_way;
-    cycles.other_way[source] = entered_other_way;
-    members |= bit_of(source);
-    const crystal_set other_ways_in = choices.ways_in[entered_one_way] & ~bit_of(source);
-    if (!holds_one(other_ways_in)) {
-      met = members;
-      return false;
+    if (!may_join(ahead)) {
+      break;
     }
-    source = lowest_crystal(other_ways_in);
-    entered_other_way = entered_one_way;
-  } while (source != first);
+    cycles.other_way[ahead] = cycles.one_way[ahead_last];
+    cycles.one_way[ahead] = lowest_crystal(choices.steps[ahead] & ~bit_of(cycles.other_way[ahead]));
+    members |= bit_of(ahead);
+    ahead_last = ahead;
+    ahead = other_way_in(cycles.one_way[ahead], ahead);
+    if (behind == 0) {
+      break;
+    }
+    if ((members & bit_of(behind)) != 0) {
+      closed = behind == ahead_last;
+      break;
+    }
+    if (!may_join(behind)) {
+      break;
+    }
+    cycles.one_way[behind] = cycles.other_way[behind_first];
+    cycles.other_way[behind] =
+        lowest_crystal(choices.steps[behind] & ~bit_of(cycles.one_way[behind]));
+    members |= bit_of(behind);
+    behind_first = behind;
+    behind = other_way_in(cycles.other_way[behind], behind);
+  }
   met = members;
-  cycles.members[cycles.count++] = members;
-  return true;
+  if (closed) {
+    cycles.members[cycles.count++] = members;
+  }
+  return closed;
 }
 
 // Chains as the search over closed cycles takes their ways: at both ends
