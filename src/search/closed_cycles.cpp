@@ -36,44 +36,48 @@ bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set m
   };
   cycles.other_way[first] = lowest_crystal(choices.steps[first]);
   cycles.one_way[first] = lowest_crystal(choices.steps[first] & ~bit_of(cycles.other_way[first]));
-  // Ahead: the crystal after the last one put on the trail, entering what
-  // that one enters one way; behind: the crystal before the first one put
-  // on it, entering what that one enters the other way.
-  std::int32_t ahead_last = first;
-  std::int32_t behind_first = first;
-  std::int32_t ahead = other_way_in(cycles.one_way[first], first);
-  std::int32_t behind = other_way_in(cycles.other_way[first], first);
-  bool closed = false;
-  while (ahead != 0) {
-    if ((members & bit_of(ahead)) != 0) {
-      closed = ahead == behind_first;
-      break;
+  // An end of the trail: the crystal put on it last at that end, and the
+  // one beyond it (0 when there is not exactly one). Ahead, each crystal
+  // enters one way what the next enters the other way; behind, the reverse.
+  struct trail_end {
+    std::int32_t last;
+    std::int32_t beyond;
+    crystal_table& way_back;  // toward the first crystal
+    crystal_table& way_on;    // away from it
+  };
+  enum class trail { grown, closed, open };
+  // Puts the crystal beyond `at` on the trail, unless the trail closes
+  // there (it meets the other end) or cannot go on.
+  const auto grow = [&](trail_end& at, const trail_end& other) {
+    const std::int32_t crystal = at.beyond;
+    if (crystal == 0) {
+      return trail::open;
     }
-    if (!may_join(ahead)) {
-      break;
+    if ((members & bit_of(crystal)) != 0) {
+      return crystal == other.last ? trail::closed : trail::open;
     }
-    cycles.other_way[ahead] = cycles.one_way[ahead_last];
-    cycles.one_way[ahead] = lowest_crystal(choices.steps[ahead] & ~bit_of(cycles.other_way[ahead]));
-    members |= bit_of(ahead);
-    ahead_last = ahead;
-    ahead = other_way_in(cycles.one_way[ahead], ahead);
-    if (behind == 0) {
-      break;
+    if (!may_join(crystal)) {
+      return trail::open;
     }
-    if ((members & bit_of(behind)) != 0) {
-      closed = behind == ahead_last;
-      break;
+    at.way_back[crystal] = at.way_on[at.last];
+    at.way_on[crystal] = lowest_crystal(choices.steps[crystal] & ~bit_of(at.way_back[crystal]));
+    members |= bit_of(crystal);
+    at.last = crystal;
+    at.beyond = other_way_in(at.way_on[crystal], crystal);
+    return trail::grown;
+  };
+  trail_end ahead{first, other_way_in(cycles.one_way[first], first), cycles.other_way,
+                  cycles.one_way};
+  trail_end behind{first, other_way_in(cycles.other_way[first], first), cycles.one_way,
+                   cycles.other_way};
+  trail reached = trail::grown;
+  while (reached == trail::grown) {
+    reached = grow(ahead, behind);
+    if (reached == trail::grown) {
+      reached = grow(behind, ahead);
     }
-    if (!may_join(behind)) {
-      break;
-    }
-    cycles.one_way[behind] = cycles.other_way[behind_first];
-    cycles.other_way[behind] =
-        lowest_crystal(choices.steps[behind] & ~bit_of(cycles.one_way[behind]));
-    members |= bit_of(behind);
-    behind_first = behind;
-    behind = other_way_in(cycles.other_way[behind], behind);
   }
+  const bool closed = reached == trail::closed;
   met = members;
   if (closed) {
     cycles.members[cycles.count++] = members;
