@@ -94,7 +94,7 @@ struct step_mark {
   chain_ends chain_end;
 };
 
-// Empties the trails: the walk never backs up past where it now stands.
+// Empties the trail: the walk never backs up past where it now stands.
 void clear_trail(walk_constraints& walk);
 
 step_mark mark_step(const walk_constraints& walk);
