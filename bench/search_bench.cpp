@@ -211,6 +211,7 @@ void register_all(bool ablation) {
                            {"no_completion_check", cut_all & ~cut_completion_check},
                            {"no_closed_cycles", cut_all & ~cut_closed_cycles},
                            {"no_cut_crystals", cut_all & ~cut_cut_crystals},
+                           {"no_unreachable", cut_all & ~cut_unreachable},
                        });
   }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "search/alternating_cycles.h"
 #include "search/closed_cycles.h"
 #include "search/cut_crystals.h"
+#include "search/reachable_crystals.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
@@ -813,6 +815,36 @@ TEST(walk_structure, parts_agree_with_the_reach_of_every_crystal) {
   }
   EXPECT_GT(chains, 2000);
   EXPECT_GT(not_chains, 2000);
+}
+
+// On the ring's own steps the search forward agrees with reaching one step
+// at a time; on the walk's constraints, a state it says cannot reach every
+// crystal has no complete walk.
+TEST(reachable_crystals, agree_with_the_reach_found_one_by_one) {
+  int reaching = 0;
+  int not_reaching = 0;
+  int cut_after_forcing = 0;
+  for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
+    const auto [ring, graph, current, unentered] = random_ring_state(seed, 8191, 16);
+    std::array<crystal_set, table_cells> steps{};
+    for (std::int32_t crystal = 1; crystal <= ring.crystal_count; ++crystal) {
+      steps[crystal] = graph.successors[crystal];
+    }
+    const bool expected = (reached_one_by_one(graph, current, unentered) & unentered) == unentered;
+    ASSERT_EQ(reaches_every_crystal(steps, current, unentered), expected)
+        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
+    (expected ? reaching : not_reaching) += 1;
+    walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
+    if (expected && constrain_start(graph, current, unentered, walk) &&
+        !reaches_every_crystal(walk.steps(), current, unentered)) {
+      ASSERT_FALSE(some_walk_completes(ring, current, unentered))
+          << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
+      ++cut_after_forcing;
+    }
+  }
+  EXPECT_GT(reaching, 10000);
+  EXPECT_GT(not_reaching, 10000);
+  EXPECT_GT(cut_after_forcing, 20);
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

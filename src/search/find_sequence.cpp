@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "reachable_crystals.h"
 #include "ring_symmetry.h"
 #include "start_forcing.h"
 #include "step_graph.h"
@@ -153,6 +154,10 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
       stepped = constrain_step(walk, current, target, left);
     } else {
       drop_entered(walk, target, left);
+    }
+    // A step that cuts off a group of crystals is found out within a few.
+    if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable)) {
+      stepped = reaches_every_crystal(walk.steps(), target, left);
     }
     bool visited = false;
     if (stepped) {

@@ -25,7 +25,8 @@ enum search_cut : unsigned {
   cut_starts_checked = 1U << 5,    // starts constrained by the check's forcing, both ways
   cut_closed_cycles = 1U << 6,     // closed alternating cycles settled before the last crystal
   cut_cut_crystals = 1U << 7,      // crystals whose loss splits the rest leave the last beyond them
-  cut_all = (1U << 8) - 1,
+  cut_unreachable = 1U << 8,       // a walk that can no longer reach every crystal left
+  cut_all = (1U << 9) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "crystal_set.h"
 #include "step_graph.h"
@@ -66,6 +67,10 @@ struct walk_constraints {
   }
   [[nodiscard]] crystal_set steps_of(std::int32_t crystal) const {
     return sets[crystal];
+  }
+  // Every crystal's steps, by crystal.
+  [[nodiscard]] std::span<const crystal_set> steps() const {
+    return std::span<const crystal_set>(sets).first(table_cells);
   }
   crystal_set& ways_in_of(std::int32_t crystal) {
     return sets[ways_in_cells + crystal];
