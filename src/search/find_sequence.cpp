@@ -59,6 +59,7 @@ struct walk_or_ask {
   std::uint64_t probe_gap = 3;
   std::uint64_t states_since_probe = 0;
   cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
+  reach_looks reach;            // how often walks' looks for crystals cut off paid
 };
 
 constexpr std::uint64_t question_base_cost = 36;
@@ -156,8 +157,10 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
       drop_entered(walk, target, left);
     }
     // A step that cuts off a group of crystals is found out within a few.
-    if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable)) {
+    if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
+        run.choice.reach.worth_looking()) {
       stepped = reaches_every_crystal(walk.steps(), target, left);
+      run.choice.reach.count(stepped);
     }
     bool visited = false;
     if (stepped) {

@@ -9,13 +9,16 @@ bool reaches_every_crystal(std::span<const crystal_set> steps_of, std::int32_t c
   crystal_set unreached = unentered;
   crystal_set frontier = steps_of[current] & unreached;
   unreached &= ~frontier;
-  // Stops as soon as nothing is left to reach: the frontier's own steps then
-  // change nothing.
+  // A whole frontier at a time: its crystals' steps are read independently
+  // of one another, rather than each read waiting on the frontier the one
+  // before it left. Stops as soon as nothing is left to reach.
   while (frontier != 0 && unreached != 0) {
-    const crystal_set fresh = steps_of[lowest_crystal(frontier)] & unreached;
-    frontier &= frontier - 1;
-    unreached &= ~fresh;
-    frontier |= fresh;
+    crystal_set next = 0;
+    for (; frontier != 0; frontier &= frontier - 1) {
+      next |= steps_of[lowest_crystal(frontier)];
+    }
+    frontier = next & unreached;
+    unreached &= ~frontier;
   }
   return unreached == 0;
 }

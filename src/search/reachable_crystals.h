@@ -24,9 +24,35 @@ namespace crystal {
 bool reaches_every_crystal(std::span<const crystal_set> steps_of, std::int32_t current,
                            crystal_set unentered);
 
-// The walk looks at every step whose number is a multiple of this: reaching
-// costs about twice a step, and a walk that has cut off a group is then found
+// The walk may look at every step whose number is a multiple of this: a
+// look costs a few steps, and a walk that has cut off a group is then found
 // out within a few steps.
 inline constexpr std::int32_t reach_looked_at_every = 6;
+
+// How often one search's looks have ended a walk. On some rings one look in
+// a few does; on others, whose walks fail for other reasons, none ever does,
+// and the looks would only add to every step. So the first few steps look,
+// then those while at least one look in eight has ended a walk, and else one
+// in sixteen, in case the later walks differ.
+struct reach_looks {
+  static constexpr std::uint64_t trial_looks = 16;
+  static constexpr std::uint64_t looks_per_walk_ended = 8;
+  static constexpr std::uint64_t looked_at_anyway_every = 16;
+
+  std::uint64_t steps_seen = 0;  // steps at which the walk could have looked
+  std::uint64_t looks = 0;
+  std::uint64_t walks_ended = 0;
+
+  bool worth_looking() {
+    ++steps_seen;
+    return looks < trial_looks || looks <= looks_per_walk_ended * walks_ended ||
+           steps_seen % looked_at_anyway_every == 0;
+  }
+  // After a look: whether every crystal could still be reached.
+  void count(bool reached_every_crystal) {
+    ++looks;
+    walks_ended += reached_every_crystal ? 0 : 1;
+  }
+};
 
 }  // namespace crystal
