@@ -157,7 +157,10 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
       drop_entered(walk, target, left);
     }
     // A step that cuts off a group of crystals is found out within a few.
+    // Until the search first backs up, its walk is most often the one found
+    // (a ring whose first start begins a walk), and looks would only slow it.
     if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
+        run.state.nodes_visited > static_cast<std::uint64_t>(step) &&
         run.choice.reach.worth_looking()) {
       stepped = reaches_every_crystal(walk.steps(), target, left);
       run.choice.reach.count(stepped);

@@ -31,11 +31,11 @@ inline constexpr std::int32_t reach_looked_at_every = 6;
 
 // How often one search's looks have ended a walk. On some rings one look in
 // a few does; on others, whose walks fail for other reasons, none ever does,
-// and the looks would only add to every step. So the first few steps look,
-// then those while at least one look in eight has ended a walk, and else one
-// in sixteen, in case the later walks differ.
+// and the looks would only add to every step. So the walk looks four times,
+// then goes on looking while at least one look in eight has ended a walk,
+// and else at one step in sixteen, in case the later walks differ.
 struct reach_looks {
-  static constexpr std::uint64_t trial_looks = 16;
+  static constexpr std::uint64_t trial_looks = 4;
   static constexpr std::uint64_t looks_per_walk_ended = 8;
   static constexpr std::uint64_t looked_at_anyway_every = 16;
 
