@@ -830,13 +830,14 @@ TEST(reachable_crystals, agree_with_the_reach_found_one_by_one) {
     for (std::int32_t crystal = 1; crystal <= ring.crystal_count; ++crystal) {
       steps[crystal] = graph.successors[crystal];
     }
-    const bool expected = (reached_one_by_one(graph, current, unentered) & unentered) == unentered;
-    ASSERT_EQ(reaches_every_crystal(steps, current, unentered), expected)
+    const crystal_set expected_cut_off = unentered & ~reached_one_by_one(graph, current, unentered);
+    ASSERT_EQ(unreachable_crystals(steps, current, unentered), expected_cut_off)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
+    const bool expected = expected_cut_off == 0;
     (expected ? reaching : not_reaching) += 1;
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
     if (expected && constrain_start(graph, current, unentered, walk) &&
-        !reaches_every_crystal(walk.steps(), current, unentered)) {
+        unreachable_crystals(walk.steps(), current, unentered) != 0) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
       ++cut_after_forcing;

@@ -162,8 +162,8 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
         run.state.nodes_visited > static_cast<std::uint64_t>(step) &&
         run.choice.reach.worth_looking()) {
-      stepped = reaches_every_crystal(walk.steps(), target, left);
-      run.choice.reach.count(stepped);
+      stepped = unreachable_crystals(walk.steps(), target, left) == 0;
+      run.choice.reach.count(!stepped);
     }
     bool visited = false;
     if (stepped) {

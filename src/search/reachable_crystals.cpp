@@ -4,8 +4,8 @@
 
 namespace crystal {
 
-bool reaches_every_crystal(std::span<const crystal_set> steps_of, std::int32_t current,
-                           crystal_set unentered) {
+crystal_set unreachable_crystals(std::span<const crystal_set> steps_of, std::int32_t current,
+                                 crystal_set unentered) {
   crystal_set unreached = unentered;
   crystal_set frontier = steps_of[current] & unreached;
   unreached &= ~frontier;
@@ -20,7 +20,7 @@ bool reaches_every_crystal(std::span<const crystal_set> steps_of, std::int32_t c
     frontier = next & unreached;
     unreached &= ~frontier;
   }
-  return unreached == 0;
+  return unreached;
 }
 
 }  // namespace crystal

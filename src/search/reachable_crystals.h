@@ -19,10 +19,11 @@
 
 namespace crystal {
 
-// Whether every crystal of `unentered` can be reached from `current` by the
-// steps left, `steps_of[c]` holding the crystals that crystal c may step to.
-bool reaches_every_crystal(std::span<const crystal_set> steps_of, std::int32_t current,
-                           crystal_set unentered);
+// The crystals of `unentered` that cannot be reached from `current` by the
+// steps left, `steps_of[c]` holding the crystals that crystal c may step to:
+// none when every one can.
+crystal_set unreachable_crystals(std::span<const crystal_set> steps_of, std::int32_t current,
+                                 crystal_set unentered);
 
 // The walk may look at every step whose number is a multiple of this: a
 // look costs a few steps, and a walk that has cut off a group is then found
@@ -48,10 +49,10 @@ struct reach_looks {
     return looks < trial_looks || looks <= looks_per_walk_ended * walks_ended ||
            steps_seen % looked_at_anyway_every == 0;
   }
-  // After a look: whether every crystal could still be reached.
-  void count(bool reached_every_crystal) {
+  // After a look: whether it ended the walk.
+  void count(bool ended_walk) {
     ++looks;
-    walks_ended += reached_every_crystal ? 0 : 1;
+    walks_ended += ended_walk ? 1 : 0;
   }
 };
 
