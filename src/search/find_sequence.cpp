@@ -157,10 +157,11 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
       drop_entered(walk, target, left);
     }
     // A step that cuts off a group of crystals is found out within a few.
-    // Until the search first backs up, its walk is most often the one found
-    // (a ring whose first start begins a walk), and looks would only slow it.
-    if (stepped && (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
-        run.state.nodes_visited > static_cast<std::uint64_t>(step) &&
+    // A search that has walked fewer prefixes than there are crystals is
+    // most often on the walk it will find (the first start or two begin
+    // one), and looks would only slow it.
+    if (stepped && run.state.nodes_visited > static_cast<std::uint64_t>(run.crystal_count) &&
+        (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
         run.choice.reach.worth_looking()) {
       stepped = unreachable_crystals(walk.steps(), target, left) == 0;
       run.choice.reach.count(!stepped);
