@@ -19,11 +19,17 @@
 
 namespace crystal {
 
+// The crystals that `from` reaches by `links` (the crystals each crystal
+// leads to) without leaving `within`, with `from` itself.
+crystal_set closure(std::span<const crystal_set> links, std::int32_t from, crystal_set within);
+
 // The crystals of `unentered` that cannot be reached from `current` by the
 // steps left, `steps_of[c]` holding the crystals that crystal c may step to:
 // none when every one can.
-crystal_set unreachable_crystals(std::span<const crystal_set> steps_of, std::int32_t current,
-                                 crystal_set unentered);
+inline crystal_set unreachable_crystals(std::span<const crystal_set> steps_of, std::int32_t current,
+                                        crystal_set unentered) {
+  return unentered & ~closure(steps_of, current, unentered);
+}
 
 // The walk may look at every step whose number is a multiple of this: a
 // look costs a few steps, and a walk that has cut off a group is then found

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "reachable_crystals.h"
+
 namespace crystal {
 namespace {
 
@@ -66,23 +68,6 @@ struct part_finder {
     ++parts;
   }
 };
-
-// The crystals that `from` reaches through `links` without leaving `within`.
-// Level by level: the links of one level's crystals are read independently
-// of each other, rather than each waiting for the one before.
-crystal_set closure(const std::array<crystal_set, table_cells>& links, std::int32_t from,
-                    crystal_set within) {
-  crystal_set reached = bit_of(from);
-  for (crystal_set frontier = reached; frontier != 0;) {
-    crystal_set found = 0;
-    for (; frontier != 0; frontier &= frontier - 1) {
-      found |= links[lowest_crystal(frontier)];
-    }
-    frontier = found & within & ~reached;
-    reached |= frontier;
-  }
-  return reached;
-}
 
 }  // namespace
 
