@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "search/alternating_cycles.h"
@@ -826,12 +825,8 @@ TEST(reachable_crystals, agree_with_the_reach_found_one_by_one) {
   int cut_after_forcing = 0;
   for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
     const auto [ring, graph, current, unentered] = random_ring_state(seed, 8191, 16);
-    std::array<crystal_set, table_cells> steps{};
-    for (std::int32_t crystal = 1; crystal <= ring.crystal_count; ++crystal) {
-      steps[crystal] = graph.successors[crystal];
-    }
     const crystal_set expected_cut_off = unentered & ~reached_one_by_one(graph, current, unentered);
-    ASSERT_EQ(unreachable_crystals(steps, current, unentered), expected_cut_off)
+    ASSERT_EQ(unreachable_crystals(graph.successors, current, unentered), expected_cut_off)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
     const bool expected = expected_cut_off == 0;
     (expected ? reaching : not_reaching) += 1;

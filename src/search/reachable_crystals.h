@@ -1,4 +1,5 @@
-// Crystals the walk can no longer reach.
+// Crystals the walk can no longer reach, by the closure that the parts of
+// the ring are found with too.
 //
 // Why it never drops a complete walk: a complete walk from the current
 // crystal enters every unentered crystal by a line of steps from the current
