@@ -514,12 +514,17 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
   int found = 0;
   int refuted = 0;
   int fewer_nodes = 0;
+  int fewer_nodes_in_order = 0;  // with three even cycles or more
   refuted_cycle_nodes refuted_nodes;
   for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
     puzzle_random random(seed * 6007);
-    const made_up_cycles made_up = make_up_cycles(random, random.between(20, 44), 2, 0, 3, 3);
-    if (made_up.cycles.count == 0 || made_up.even > 2) {
-      continue;  // with three even cycles or more, nodes are not remembered
+    // Cycles of three chains, odd, for most seeds; of two to four, many of
+    // them even, for every fourth, so that searches in order are met too.
+    const bool with_even = seed % 4 == 0;
+    const made_up_cycles made_up =
+        make_up_cycles(random, random.between(20, 44), 2, 0, with_even ? 4 : 3, with_even ? 2 : 3);
+    if (made_up.cycles.count == 0) {
+      continue;
     }
     const crystal_set every_cycle = first_crystals(made_up.cycles.count);
     std::uint64_t nodes = 0;
@@ -527,15 +532,20 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     const bool expected = search.complete(made_up.taken, every_cycle);
     std::uint64_t nodes_remembering = 0;
     refuted_nodes.start_search();
+    // Each search here looks nodes up as the first of a walk's searches do.
+    refuted_nodes.in_order_remembered = 0;
+    refuted_nodes.in_order_met_again = 0;
     cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
     ASSERT_EQ(remembering.complete(made_up.taken, every_cycle), expected) << "seed " << seed;
     ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, remembering)) << "seed " << seed;
     (expected ? found : refuted) += 1;
     fewer_nodes += nodes_remembering < nodes ? 1 : 0;
+    fewer_nodes_in_order += made_up.even > 2 && nodes_remembering < nodes ? 1 : 0;
   }
   EXPECT_GT(found, 1000);
   EXPECT_GT(refuted, 1000);
   EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
+  EXPECT_GT(fewer_nodes_in_order, 20) << fewer_nodes_in_order;
 }
 
 // `second`'s crystals numbered after `first`'s, beside them: its chains and

@@ -374,6 +374,20 @@ TEST_F(find_sequence_test, leaves_a_walk_that_has_cut_off_a_group_of_crystals) {
   EXPECT_LT(state.nodes_visited, 500U);
 }
 
+TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
+  // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
+  // by crystal in turn, and each of the 54 last crystals tried leaves four
+  // odd and four even alternating cycles. Searched in order, the even ones
+  // below every way of the odd ones, the same nodes come again and again:
+  // 3,922 cycle nodes when none is remembered.
+  const crystal_ring ring =
+      ring_of({-29, -41, 34, -19, -7,  34, 29,  41, -34, -7,  -7,  -10, 29, 7,   -14, 29,
+               -22, 34,  29, 41,  -34, 3,  41,  34, -19, -7,  14,  -19, 41, -14, -29, -41,
+               -14, -41, 41, -22, 29,  7,  -14, 29, -5,  -14, -29, -41, 14, 31,  -41, 14});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1500U);
+}
+
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
   const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
                                cut_all & ~cut_symmetric_starts,

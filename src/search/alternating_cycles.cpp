@@ -132,6 +132,9 @@ constexpr std::int32_t remembered_from_node = 8;
 // many remembered, or the search stops looking them up.
 constexpr std::int32_t trial_nodes_remembered = 32;
 constexpr std::int32_t remembered_per_node_met_again = 16;
+// A node of the search in order costs less than one of the other search, so
+// its nodes must be met again more often to pay for looking them up.
+constexpr std::int32_t in_order_remembered_per_node_met_again = 4;
 // A search over fewer cycles than this looks at every one at every node,
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
@@ -142,26 +145,44 @@ bool cycle_search::odd_parity_wrong(const chains& taken) const {
   return cycles.even == 0 && loops_one_way(taken, first_crystals(cycles.count)) % 2 == 0;
 }
 
-bool cycle_search::complete(chains taken, crystal_set open, crystal_set to_look_at) {
-  // Nodes are looked up once the search has gone past a few, and while
-  // they are met again often enough to pay for it.
-  if (refuted_nodes == nullptr || ++nodes_here <= remembered_from_node ||
-      (nodes_remembered >= trial_nodes_remembered &&
-       nodes_met_again * remembered_per_node_met_again < nodes_remembered)) {
-    return complete_node(taken, open, to_look_at);
-  }
+bool cycle_search::looks_up_node() {
+  return refuted_nodes != nullptr && ++nodes_here > remembered_from_node &&
+         (nodes_remembered < trial_nodes_remembered ||
+          nodes_met_again * remembered_per_node_met_again >= nodes_remembered);
+}
+
+bool cycle_search::looks_up_node_in_order() {
+  return refuted_nodes != nullptr && ++nodes_here > remembered_from_node &&
+         (refuted_nodes->in_order_remembered < trial_nodes_remembered ||
+          refuted_nodes->in_order_met_again * in_order_remembered_per_node_met_again >=
+              refuted_nodes->in_order_remembered);
+}
+
+template <typename searcher>
+bool cycle_search::search_unless_refuted(crystal_set open, const chain_ends& end,
+                                         searcher search_below, std::int32_t& remembered,
+                                         std::int32_t& met_again) {
   refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-  refuted_cycle_nodes::describe(cycles, open, taken.end, node);
+  refuted_cycle_nodes::describe(cycles, open, end, node);
   if (refuted_nodes->contains(node)) {
-    ++nodes_met_again;
+    ++met_again;
     return false;
   }
-  if (!complete_node(taken, open, to_look_at)) {
+  if (!search_below()) {
     refuted_nodes->insert(node);
-    ++nodes_remembered;
+    ++remembered;
     return false;
   }
   return true;
+}
+
+bool cycle_search::complete(chains taken, crystal_set open, crystal_set to_look_at) {
+  if (!looks_up_node()) {
+    return complete_node(taken, open, to_look_at);
+  }
+  return search_unless_refuted(
+      open, taken.end, [&] { return complete_node(taken, open, to_look_at); }, nodes_remembered,
+      nodes_met_again);
 }
 
 std::int32_t cycle_search::widest_cycle(crystal_set open) const {
@@ -378,6 +399,20 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
 
 bool cycle_search::complete_in_order(const in_order& search, chains& taken, std::int32_t place,
                                      crystal_set open, loop_closing_ways closing) {
+  // The node's answer rests on the open cycles and their crystals' chain
+  // ends alone, as in the other search: the ways that close a loop at once
+  // follow from those ends, and the order only says which cycle is taken
+  // first.
+  if (!looks_up_node_in_order()) {
+    return complete_in_order_node(search, taken, place, open, closing);
+  }
+  return search_unless_refuted(
+      open, taken.end, [&] { return complete_in_order_node(search, taken, place, open, closing); },
+      refuted_nodes->in_order_remembered, refuted_nodes->in_order_met_again);
+}
+
+bool cycle_search::complete_in_order_node(const in_order& search, chains& taken, std::int32_t place,
+                                          crystal_set open, loop_closing_ways closing) {
   ++nodes;
   // An open cycle with a way that closes a loop at once is taken the other
   // way, which may mark more.
@@ -661,6 +696,8 @@ void refuted_cycle_nodes::insert(const key& node) {
 }
 
 void refuted_cycle_sets::clear() {
+  nodes_.in_order_remembered = 0;
+  nodes_.in_order_met_again = 0;
   core_count_ = 0;
   next_core_ = 0;
   count_ = 0;

@@ -84,6 +84,13 @@ class refuted_cycle_nodes {
   // Forgets another node of this search when its slots are taken.
   void insert(const key& node);
 
+  // How often the searches in order have met again the nodes they kept,
+  // over the whole search for a walk: each of them is short, and on most
+  // rings their nodes are seldom met again, but on some nearly every
+  // search of a question meets the same nodes.
+  std::int32_t in_order_remembered = 0;
+  std::int32_t in_order_met_again = 0;
+
  private:
   static constexpr std::int32_t probes = 4;
   struct slot {
@@ -164,8 +171,7 @@ struct cycle_search {
   const alternating_cycles& cycles;
   std::uint64_t& nodes;  // nodes searched, counted on
   // Nodes refuted earlier in this search, remembered once it has gone past
-  // a few nodes while at most two even cycles are open (the search in order
-  // over more is short, and does not look them up); none when null.
+  // a few nodes, in the search in order as in the other; none when null.
   refuted_cycle_nodes* refuted_nodes = nullptr;
   std::int32_t nodes_here = 0;
   std::int32_t nodes_remembered = 0;
@@ -210,6 +216,24 @@ struct cycle_search {
   // Takes ways into `taken`, which the caller has no more use for.
   [[nodiscard]] bool complete_in_order(const in_order& search, chains& taken, std::int32_t place,
                                        crystal_set open, loop_closing_ways closing);
+  // The search in order below a node that is not known to be refuted.
+  [[nodiscard]] bool complete_in_order_node(const in_order& search, chains& taken,
+                                            std::int32_t place, crystal_set open,
+                                            loop_closing_ways closing);
+  // Whether this node is looked up among those refuted before: once the
+  // search has gone past a few nodes, and while nodes are met again often
+  // enough to pay for it (in the search in order, counted over the whole
+  // search for a walk).
+  [[nodiscard]] bool looks_up_node();
+  [[nodiscard]] bool looks_up_node_in_order();
+  // The node where the cycles of `open` are still to be taken, with the
+  // chains' ends `end`: refuted at once when it was before, otherwise
+  // searched by `search_below` and remembered when that refutes it.
+  // `remembered` and `met_again` count what it kept and met again.
+  template <typename searcher>
+  [[nodiscard]] bool search_unless_refuted(crystal_set open, const chain_ends& end,
+                                           searcher search_below, std::int32_t& remembered,
+                                           std::int32_t& met_again);
   [[nodiscard]] bool closes_loop_at_once(const chains& taken, std::int32_t index,
                                          bool one_way) const;
   // Takes the way `taken_one_way` holds for cycle `index`, marking in
