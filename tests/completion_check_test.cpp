@@ -533,8 +533,7 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     std::uint64_t nodes_remembering = 0;
     refuted_nodes.start_search();
     // Each search here looks nodes up as the first of a walk's searches do.
-    refuted_nodes.in_order_remembered = 0;
-    refuted_nodes.in_order_met_again = 0;
+    refuted_nodes.start_walk_search();
     cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
     ASSERT_EQ(remembering.complete(made_up.taken, every_cycle), expected) << "seed " << seed;
     ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, remembering)) << "seed " << seed;

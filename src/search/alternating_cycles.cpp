@@ -152,10 +152,17 @@ bool cycle_search::looks_up_node() {
 }
 
 bool cycle_search::looks_up_node_in_order() {
-  return refuted_nodes != nullptr && ++nodes_here > remembered_from_node &&
-         (refuted_nodes->in_order_remembered < trial_nodes_remembered ||
-          refuted_nodes->in_order_met_again * in_order_remembered_per_node_met_again >=
-              refuted_nodes->in_order_remembered);
+  if (refuted_nodes == nullptr || refuted_nodes->in_order_looks_stopped ||
+      ++in_order_nodes_here <= remembered_from_node) {
+    return false;
+  }
+  if (refuted_nodes->in_order_remembered >= trial_nodes_remembered &&
+      refuted_nodes->in_order_met_again * in_order_remembered_per_node_met_again <
+          refuted_nodes->in_order_remembered) {
+    refuted_nodes->in_order_looks_stopped = true;
+    return false;
+  }
+  return true;
 }
 
 template <typename searcher>
@@ -696,8 +703,7 @@ void refuted_cycle_nodes::insert(const key& node) {
 }
 
 void refuted_cycle_sets::clear() {
-  nodes_.in_order_remembered = 0;
-  nodes_.in_order_met_again = 0;
+  nodes_.start_walk_search();
   core_count_ = 0;
   next_core_ = 0;
   count_ = 0;

@@ -87,9 +87,17 @@ class refuted_cycle_nodes {
   // How often the searches in order have met again the nodes they kept,
   // over the whole search for a walk: each of them is short, and on most
   // rings their nodes are seldom met again, but on some nearly every
-  // search of a question meets the same nodes.
+  // search of a question meets the same nodes. Once they stop looking
+  // nodes up, nothing changes these counts, so they never look again.
   std::int32_t in_order_remembered = 0;
   std::int32_t in_order_met_again = 0;
+  bool in_order_looks_stopped = false;
+  // A new search for a walk: its searches in order look nodes up again.
+  void start_walk_search() {
+    in_order_remembered = 0;
+    in_order_met_again = 0;
+    in_order_looks_stopped = false;
+  }
 
  private:
   static constexpr std::int32_t probes = 4;
@@ -174,6 +182,7 @@ struct cycle_search {
   // a few nodes, in the search in order as in the other; none when null.
   refuted_cycle_nodes* refuted_nodes = nullptr;
   std::int32_t nodes_here = 0;
+  std::int32_t in_order_nodes_here = 0;
   std::int32_t nodes_remembered = 0;
   std::int32_t nodes_met_again = 0;
   // Every open cycle is odd and the parity was found right above this node:
