@@ -374,6 +374,19 @@ TEST_F(find_sequence_test, leaves_a_walk_that_has_cut_off_a_group_of_crystals) {
   EXPECT_LT(state.nodes_visited, 500U);
 }
 
+TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first_looks_found_none) {
+  // No walk. Nearly every step is 1 or 31 round the ring, and every start
+  // leaves closed cycles of three crystals. The first two starts' cycles
+  // fit, but most later starts' do not: without looking again, those are
+  // walked for some 1,350 prefixes in all.
+  const crystal_ring ring =
+      ring_of({1,  -31, -31, -1,  -31, -1, 1,  -31, -31, 1,   -6, 31, -1,  -31,
+               31, 1,   -31, -31, 41,  31, 31, -1,  -11, -11, 1,  31, -31, -41,
+               31, 31,  -1,  11,  31,  -1, 11, -34, 41,  -31, 5,  -1, -31, -31});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.nodes_visited, 600U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
   // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
   // by crystal in turn, and each of the 54 last crystals tried leaves four

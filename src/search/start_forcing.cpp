@@ -14,6 +14,10 @@ namespace {
 // most (at first: start_closed_cycle_nodes).
 constexpr std::int32_t most_start_closed_cycle_nodes = 1024;
 constexpr std::int32_t closed_cycle_trial_looks = 2;
+// A ring whose first looks found nothing may still have starts that only
+// their cycles rule out, and each such start would cost a walk or a
+// question: so every fourth start looks anyway.
+constexpr std::int32_t cycle_look_every_starts = 4;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 
 // The walk's constraints from the check's choices at a start.
@@ -171,10 +175,13 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     return false;
   }
   // Closed cycles are looked at while they keep ruling starts out: the first
-  // few looks, then only while at least one look in four pays.
+  // few looks, then while at least one look in four pays, and at every
+  // fourth start otherwise.
   if (shared.looks_at_cycles &&
       (shared.cycle_looks < closed_cycle_trial_looks ||
-       shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles)) {
+       shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles ||
+       ++shared.starts_since_cycle_look >= cycle_look_every_starts)) {
+    shared.starts_since_cycle_look = 0;
     ++shared.cycle_looks;
     alternating_cycles closed_cycles;
     if (!settle_closed_cycles(choices, closed_cycles)) {

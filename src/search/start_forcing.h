@@ -57,6 +57,7 @@ struct shared_start_forcing {
   // Starts whose closed cycles were looked at, and those that ruled out.
   std::int32_t cycle_looks = 0;
   std::int32_t starts_ruled_out_by_cycles = 0;
+  std::int32_t starts_since_cycle_look = 0;  // passed without a look, since the last
   std::int32_t cycle_node_budget = start_closed_cycle_nodes;  // for the next look
 };
 
