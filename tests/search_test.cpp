@@ -401,6 +401,19 @@ TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cy
   EXPECT_LT(state.completion.cycle_nodes, 1500U);
 }
 
+TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
+  // No walk. Each of the 76 last crystals tried leaves five even cycles of
+  // six crystals and two odd ones of three, much alike from one last
+  // crystal and one question to the next: 2,054 cycle nodes when each
+  // search forgets the nodes the one before refuted.
+  const crystal_ring ring =
+      ring_of({22,  35,  -1,  -26, 35, -1, 38, -35, 47, 22,  35, 1,  26, -35, 25,  26,
+               35,  1,   -38, -35, -1, 26, 35, -1,  26, 35,  47, 22, 35, -40, -38, -35,
+               -47, -26, 35,  -1,  26, 35, 23, 22,  35, -47, 36, 35, 1,  -26, -35, -1});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1600U);
+}
+
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
   const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
                                cut_all & ~cut_symmetric_starts,

@@ -126,8 +126,12 @@ std::int32_t cycle_search::loops_one_way(chains taken, crystal_set open) const {
 
 namespace {
 
-// Below this many nodes a search costs less than looking its nodes up.
-constexpr std::int32_t remembered_from_node = 8;
+// A search's first nodes hold nearly all of its cycles, which were looked
+// up as a set already (refuted_cycle_sets).
+constexpr std::int32_t remembered_from_node = 2;
+// A node of the search in order with fewer open cycles than this costs
+// less to search than to look up.
+constexpr std::int32_t in_order_remembered_from_cycles = 5;
 // Once this many nodes are remembered, one must be met again for every so
 // many remembered, or the search stops looking them up.
 constexpr std::int32_t trial_nodes_remembered = 32;
@@ -410,7 +414,7 @@ bool cycle_search::complete_in_order(const in_order& search, chains& taken, std:
   // ends alone, as in the other search: the ways that close a loop at once
   // follow from those ends, and the order only says which cycle is taken
   // first.
-  if (!looks_up_node_in_order()) {
+  if (set_size(open) < in_order_remembered_from_cycles || !looks_up_node_in_order()) {
     return complete_in_order_node(search, taken, place, open, closing);
   }
   return search_unless_refuted(
@@ -651,15 +655,16 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
 
 void refuted_cycle_nodes::describe(const alternating_cycles& cycles, crystal_set open,
                                    const chain_ends& end, key& node) {
+  crystal_set stepping = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    stepping |= cycles.members[std::countr_zero(rest)];
+  }
   node.fill(0);
-  node[0] = open;
+  node[0] = stepping;
   auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
   std::int32_t size = 0;
-  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    for (crystal_set members = cycles.members[std::countr_zero(rest)]; members != 0;
-         members &= members - 1) {
-      bytes[size++] = static_cast<std::uint8_t>(end[lowest_crystal(members)]);
-    }
+  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
+    bytes[size++] = static_cast<std::uint8_t>(end[lowest_crystal(rest)]);
   }
 }
 

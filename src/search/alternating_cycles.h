@@ -60,16 +60,20 @@ using cycle_order = std::array<std::uint8_t, table_cells>;
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                   crystal_set first, cycle_order& order);
 
-// Nodes of one search over the ways of alternating cycles that had no ways
-// below them. Below a node the search reads only which cycles are open and
-// the chains their steps join: every chain left runs from a crystal still to
-// be entered to one still to step, both of open cycles, so the first crystal
-// of the chain each crystal of an open cycle ends tells them all. Reached
-// again by other ways of the cycles taken before it, such a node is refuted
-// without a search.
+// Nodes of the searches over the ways of alternating cycles that had no
+// ways below them, kept over the whole search for a walk on one ring. Below
+// a node the search reads only which cycles are open and the chains their
+// steps join: every chain left runs from a crystal still to be entered to
+// one still to step, both of open cycles, so the first crystal of the chain
+// each crystal of an open cycle ends tells them all. And the crystals that
+// step in the open cycles tell the cycles: each has two steps left, which
+// are its two steps on the ring, and the crystals they enter have no other
+// ways in. So a node reached again, by other ways of the cycles taken
+// before it, or in the search for another last crystal or another
+// question, is refuted without a search.
 class refuted_cycle_nodes {
  public:
-  // The open cycles, then a byte for each crystal of an open cycle.
+  // The crystals that step in the open cycles, then a byte for each.
   static constexpr std::int32_t key_words = 1 + (table_cells + 7) / 8;
   using key = std::array<std::uint64_t, key_words>;
   static constexpr std::int32_t slots = 128;
@@ -78,10 +82,10 @@ class refuted_cycle_nodes {
   // chains' ends `end`.
   static void describe(const alternating_cycles& cycles, crystal_set open, const chain_ends& end,
                        key& node);
-  // Forgets the nodes of the search before: it had other cycles.
+  // Forgets every node: they were another ring's.
   void start_search();
   [[nodiscard]] bool contains(const key& node) const;
-  // Forgets another node of this search when its slots are taken.
+  // Forgets another node when its slots are taken.
   void insert(const key& node);
 
   // How often the searches in order have met again the nodes they kept,
@@ -92,8 +96,10 @@ class refuted_cycle_nodes {
   std::int32_t in_order_remembered = 0;
   std::int32_t in_order_met_again = 0;
   bool in_order_looks_stopped = false;
-  // A new search for a walk: its searches in order look nodes up again.
+  // A new search for a walk, on another ring: no node is kept, and its
+  // searches in order look nodes up again.
   void start_walk_search() {
+    start_search();
     in_order_remembered = 0;
     in_order_met_again = 0;
     in_order_looks_stopped = false;

@@ -187,9 +187,6 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  if (refuted_nodes != nullptr) {
-    refuted_nodes->start_search();
-  }
   if (!search.complete(choices.taken, first_crystals(cycles.count))) {
     if (looks_up) {
       refuted->insert(described);
