@@ -508,6 +508,45 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
+// Whether a way round fits, found without taking it, against taking it on a
+// copy of the chains: in made-up cycles with some of them taken already,
+// and with the steps left counted (a loop through the last steps of all
+// closes in time) or not (the closed cycles', where every loop is too many).
+TEST(alternating_cycles, way_round_fits_when_taking_it_closes_no_loop_early) {
+  int fits = 0;
+  int closes_early = 0;
+  int closes_last = 0;
+  for (std::uint64_t seed = 1; seed <= 40000; ++seed) {
+    puzzle_random random(seed * 7393);
+    const made_up_cycles made_up = make_up_cycles(random, random.between(2, 16), 3, 0, 5);
+    const alternating_cycles& cycles = made_up.cycles;
+    chains taken = made_up.taken;
+    if (random.between(0, 1) == 0) {
+      taken.steps_left = table_cells;
+    }
+    for (std::int32_t index = 0; index < cycles.count; ++index) {
+      for (const bool one_way : {true, false}) {
+        chains copy = taken;
+        const bool expected = take_way_round(cycles, index, one_way, copy);
+        ASSERT_EQ(way_round_fits(cycles, index, one_way, taken), expected)
+            << "seed " << seed << " cycle " << index;
+        (expected ? fits : closes_early) += 1;
+        closes_last += expected && copy.steps_left == 0 ? 1 : 0;
+      }
+      // Later cycles are met with this one taken, some way that fits.
+      const bool one_way = random.between(0, 1) == 0;
+      chains next = taken;
+      if (take_way_round(cycles, index, one_way, next) ||
+          (next = taken, take_way_round(cycles, index, !one_way, next))) {
+        taken = next;
+      }
+    }
+  }
+  EXPECT_GT(fits, 10000);
+  EXPECT_GT(closes_early, 10000);
+  EXPECT_GT(closes_last, 500);
+}
+
 // With the nodes it refuted remembered, the search over alternating cycles
 // answers as it does without, and a yes comes with ways that make one loop:
 // on many cycles of three chains (odd, so parity decides at once and the

@@ -257,20 +257,17 @@ bool cycle_search::take_way_noting(std::int32_t index, bool one_way, chains& tak
 
 bool cycle_search::take_if_forced(chains& taken, std::int32_t index, crystal_set& open,
                                   crystal_set& changed) {
-  chains one = taken;
-  chains other = taken;
-  crystal_set changed_one = 0;
-  crystal_set changed_other = 0;
-  const bool one_fits = take_way_noting(index, true, one, changed_one);
-  const bool other_fits = take_way_noting(index, false, other, changed_other);
+  const bool one_fits = way_round_fits(cycles, index, true, taken);
+  const bool other_fits = way_round_fits(cycles, index, false, taken);
   if (!one_fits && !other_fits) {
     return false;
   }
   if (one_fits != other_fits) {
-    taken = one_fits ? one : other;
     taken_one_way[index] = one_fits;
     open &= ~(crystal_set{1} << index);
-    changed |= one_fits ? changed_one : changed_other;
+    const bool taken_round = take_way_noting(index, one_fits, taken, changed);
+    assert(taken_round);
+    static_cast<void>(taken_round);
   }
   return true;
 }

@@ -47,6 +47,36 @@ inline bool take_way_round(const alternating_cycles& cycles, std::int32_t index,
   return true;
 }
 
+// Whether `take_way_round` would take cycle `index` that way round without a
+// step closing a loop early, found without taking it. A loop of its steps
+// runs from each step's target along that chain to the chain's last
+// crystal, which steps in this cycle too, and so on round: so the way is
+// followed from crystal to crystal that way. With at least the cycle's
+// steps still to take, only a loop through every one of them, when they
+// are the last steps of all, closes in time.
+inline bool way_round_fits(const alternating_cycles& cycles, std::int32_t index, bool one_way,
+                           const chains& taken) {
+  const crystal_table& target = one_way ? cycles.one_way : cycles.other_way;
+  const crystal_set members = cycles.members[index];
+  for (crystal_set unfollowed = members; unfollowed != 0;) {
+    const std::int32_t from = lowest_crystal(unfollowed);
+    crystal_set trail = 0;
+    for (std::int32_t at = from;;) {
+      trail |= bit_of(at);
+      unfollowed &= ~bit_of(at);
+      const std::int32_t next = taken.end[target[at]];
+      if ((trail & bit_of(next)) != 0) {
+        return next == from && trail == members && taken.steps_left == set_size(members);
+      }
+      if ((unfollowed & bit_of(next)) == 0) {
+        break;  // the trail leaves the cycle, or runs into one followed before
+      }
+      at = next;
+    }
+  }
+  return true;
+}
+
 // The cycles of choices in which every crystal still to step has two steps
 // and every crystal still to be entered two ways in.
 void find_alternating_cycles(const step_choices& choices, alternating_cycles& cycles);
