@@ -506,22 +506,32 @@ void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal
       linked[std::countr_zero(links)] |= crystal_set{1} << cycle;
     }
   }
+  // Each cycle's links to those placed, weighed above all its links, kept
+  // up to date as cycles are placed.
+  constexpr std::int32_t placed_link_weight = 64;
+  std::array<std::int32_t, table_cells> weight;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t cycle = std::countr_zero(rest);
+    weight[cycle] = set_size(linked[cycle]);
+  }
   std::int32_t placed = 0;
   crystal_set ordered = 0;
   for (crystal_set unordered = open; unordered != 0; unordered = open & ~ordered) {
     const crystal_set pool = (unordered & first) != 0 ? unordered & first : unordered;
     std::int32_t best = std::countr_zero(pool);
-    std::int32_t best_links = -1;
+    std::int32_t best_weight = -1;
     for (crystal_set rest = pool; rest != 0; rest &= rest - 1) {
       const std::int32_t cycle = std::countr_zero(rest);
-      const std::int32_t links = 64 * set_size(linked[cycle] & ordered) + set_size(linked[cycle]);
-      if (links > best_links) {
+      if (weight[cycle] > best_weight) {
         best = cycle;
-        best_links = links;
+        best_weight = weight[cycle];
       }
     }
     order[placed++] = static_cast<std::uint8_t>(best);
     ordered |= crystal_set{1} << best;
+    for (crystal_set links = linked[best] & ~ordered; links != 0; links &= links - 1) {
+      weight[std::countr_zero(links)] += placed_link_weight;
+    }
   }
 }
 
