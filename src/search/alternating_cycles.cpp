@@ -600,8 +600,11 @@ void refuted_cycle_sets::insert_core(const alternating_cycles& cycles, const cha
   // For each cycle of the core: its size, then for each of its crystals the
   // crystal and the last crystals of the chains its two steps lead into.
   description& described = cores_[next_core_];
+  crystal_set& crystals = core_crystals_[next_core_];
+  crystals = 0;
   std::int32_t size = 0;
   for (; core != 0; core &= core - 1) {
+    crystals |= cycles.members[std::countr_zero(core)];
     const std::int32_t count_at = size++;
     std::uint8_t count = 0;
     for (crystal_set rest = cycles.members[std::countr_zero(core)]; rest != 0;
@@ -622,13 +625,27 @@ bool refuted_cycle_sets::contains_core(const alternating_cycles& cycles,
   if (core_count_ == 0) {
     return false;
   }
-  std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal of a cycle: its index, from 1
+  crystal_set in_cycles = 0;
   for (std::int32_t index = 0; index < cycles.count; ++index) {
-    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
-      cycle_of[lowest_crystal(rest)] = static_cast<std::uint8_t>(index + 1);
-    }
+    in_cycles |= cycles.members[index];
   }
+  // Each crystal of a cycle: its index, from 1; worked out for the first
+  // core whose crystals all step in these cycles, as few are.
+  std::array<std::uint8_t, table_cells> cycle_of;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  bool cycle_of_found = false;
   for (std::int32_t core = 0; core < core_count_; ++core) {
+    if ((core_crystals_[core] & ~in_cycles) != 0) {
+      continue;
+    }
+    if (!cycle_of_found) {
+      cycle_of.fill(0);
+      for (std::int32_t index = 0; index < cycles.count; ++index) {
+        for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+          cycle_of[lowest_crystal(rest)] = static_cast<std::uint8_t>(index + 1);
+        }
+      }
+      cycle_of_found = true;
+    }
     const description& known = cores_[core];
     bool matches = true;
     for (std::int32_t at = 0; matches && at < known.size;) {

@@ -203,6 +203,7 @@ class refuted_cycle_sets {
   std::int32_t count_ = 0;
   std::int32_t next_ = 0;
   std::array<description, remembered_cores> cores_{};
+  std::array<crystal_set, remembered_cores> core_crystals_{};  // the crystals of each core's cycles
   std::int32_t core_count_ = 0;
   std::int32_t next_core_ = 0;
 };
