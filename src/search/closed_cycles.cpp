@@ -136,8 +136,10 @@ struct closed_cycle_search {
 
   // Whether the cycles from `place` on can each be taken some way round
   // without closing a loop; true too when the nodes run out. On a no,
-  // `refuted_by` holds the cycles before `place` that refute it.
-  bool fits(std::int32_t place, const cycle_chains& taken, crystal_set& refuted_by) {
+  // `refuted_by` holds the cycles before `place` that refute it. The first
+  // way is taken on a copy of the chains, the other on `taken`, which the
+  // caller has no more use for.
+  bool fits(std::int32_t place, cycle_chains& taken, crystal_set& refuted_by) {
     if (place == cycles.count || nodes_left <= 0) {
       return true;
     }
@@ -145,21 +147,30 @@ struct closed_cycle_search {
     ++nodes;
     const std::int32_t index = order[place];
     const crystal_set own = crystal_set{1} << index;
-    crystal_set both_refuted_by = 0;
-    for (const bool way : {true, false}) {
+    const auto way_fits = [&](bool way, cycle_chains& next, crystal_set& way_refuted_by) {
       one_way[index] = way;
+      return take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by);
+    };
+    crystal_set one_way_refuted_by = 0;
+    {
       cycle_chains next = taken;
-      crystal_set way_refuted_by = 0;
-      if (take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by)) {
+      if (way_fits(true, next, one_way_refuted_by)) {
         return true;
       }
-      if ((way_refuted_by & own) == 0) {
-        refuted_by = way_refuted_by;  // the other way meets the same loop
-        return false;
-      }
-      both_refuted_by |= way_refuted_by & ~own;
     }
-    refuted_by = both_refuted_by;
+    if ((one_way_refuted_by & own) == 0) {
+      refuted_by = one_way_refuted_by;  // the other way meets the same loop
+      return false;
+    }
+    crystal_set other_way_refuted_by = 0;
+    if (way_fits(false, taken, other_way_refuted_by)) {
+      return true;
+    }
+    if ((other_way_refuted_by & own) == 0) {
+      refuted_by = other_way_refuted_by;
+      return false;
+    }
+    refuted_by = (one_way_refuted_by | other_way_refuted_by) & ~own;
     return false;
   }
 };
