@@ -383,14 +383,23 @@ bool cycle_search::closes_loop_at_once(const chains& taken, std::int32_t index,
 
 bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t index,
                             loop_closing_ways& closing) const {
-  const bool one_way = taken_one_way[index];
+  const crystal_table& targets = taken_one_way[index] ? cycles.one_way : cycles.other_way;
+  // The steps are joined here as `chains::join` does, with the count of
+  // steps left kept in a register: the tables' writes cannot change it.
+  std::int32_t steps_left = taken.steps_left;
   for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
     const std::int32_t source = lowest_crystal(rest);
-    const std::int32_t target = one_way ? cycles.one_way[source] : cycles.other_way[source];
+    const std::int32_t target = targets[source];
     const std::int32_t first = taken.end[source];
     const std::int32_t last = taken.end[target];
-    if (!taken.join(source, target)) {
-      return false;
+    --steps_left;
+    if (last == source) {
+      if (steps_left != 0) {
+        return false;  // a loop closed early
+      }
+    } else {
+      taken.end[first] = static_cast<crystal_cell>(last);
+      taken.end[last] = static_cast<crystal_cell>(first);
     }
     // The step makes one chain from `first` to `last`, and only a step from
     // `last` into `first` can now close a loop at once.
@@ -402,6 +411,7 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
       closing.other_way |= cycle;
     }
   }
+  taken.steps_left = steps_left;
   return true;
 }
 
