@@ -72,7 +72,9 @@ struct question_aids {
   // Crystals whose loss splits the others apart, which leave the last
   // crystal beyond them (cut_crystals.h).
   bool cut_crystals = true;
-  // Sets of alternating cycles refuted by earlier questions, to skip.
+  // Sets of alternating cycles refuted by earlier questions, to skip, and
+  // the nodes of their searches; the nodes are one ring's own, so the
+  // owner forgets them (`refuted_cycle_sets::clear`) when the ring changes.
   refuted_cycle_sets* refuted = nullptr;
   // The crystals that may still end a walk from here, when an earlier
   // question about a state this walk went through has ruled others out: a
