@@ -573,7 +573,6 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     cycle_search search{made_up.cycles, nodes};
     const bool expected = search.complete(made_up.taken, every_cycle);
     std::uint64_t nodes_remembering = 0;
-    refuted_nodes.start_search();
     // Each search here looks nodes up as the first of a walk's searches do.
     refuted_nodes.start_walk_search();
     cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
