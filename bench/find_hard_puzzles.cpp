@@ -10,15 +10,21 @@
 // counts are the same on every run, so the climb is steered by what the
 // search does and not by timer noise. The worst ring of each family is then
 // timed for real.
-// Usage: crystal_find_hard_puzzles [rounds per family] [seed]
-// Prints the worst ring of each family, one a line, as typed at the prompts;
+// Usage: crystal_find_hard_puzzles [rounds per family] [seed] [FILE]
+// With FILE (rings one a line, as crystal_time_rings reads them), each of
+// its rings starts a climb of its own in place of the families, and is the
+// climb's fresh ring as well: so a climb can go on from the worst rings
+// found before, which a climb from the families may not reach again.
+// Prints the worst ring of each climb, one a line, as typed at the prompts;
 // stderr shows the time and work of each.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "search/find_sequence.h"
 #include "support/puzzles.h"
@@ -223,21 +229,37 @@ crystal_ring mutated(puzzle_random& random, crystal_ring ring) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 4000;
   const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261215;
+  std::vector<crystal_ring> from_file;
+  if (argc > 3) {
+    std::ifstream file(argv[3]);
+    from_file = read_puzzles(file);
+    if (!file.eof() || from_file.empty()) {
+      std::fprintf(stderr, "crystal_find_hard_puzzles: no rings read from %s\n", argv[3]);
+      return 2;
+    }
+  }
+  const int climbs = from_file.empty() ? family_count : static_cast<int>(from_file.size());
   constexpr int restart_every = 400;
   measured_search search;
-  std::printf("# rings that make the search work hardest (crystal_find_hard_puzzles %d %llu)\n",
-              rounds, static_cast<unsigned long long>(seed));
-  for (int family = 0; family < family_count; ++family) {
-    puzzle_random random(seed * 31 + static_cast<std::uint64_t>(family));
-    const std::int32_t count = family_count_of(random, family);
-    crystal_ring current = family_ring(random, family, count);
+  std::printf("# rings that make the search work hardest (crystal_find_hard_puzzles %d %llu%s%s)\n",
+              rounds, static_cast<unsigned long long>(seed), argc > 3 ? " " : "",
+              argc > 3 ? argv[3] : "");
+  for (int climb = 0; climb < climbs; ++climb) {
+    puzzle_random random(seed * 31 + static_cast<std::uint64_t>(climb));
+    // A fresh ring: of the family, or the climb's own from the file.
+    const auto fresh_ring = [&](std::int32_t count) {
+      return from_file.empty() ? family_ring(random, climb, count) : from_file[climb];
+    };
+    crystal_ring current = from_file.empty()
+                               ? family_ring(random, climb, family_count_of(random, climb))
+                               : from_file[climb];
+    const std::int32_t count = current.crystal_count;
     double current_cost = search.fitted_cost(current);
     crystal_ring worst = current;
     double worst_cost = current_cost;
     for (int round = 1; round <= rounds; ++round) {
-      // A fresh ring of the family now and then, else a change of the current one.
-      const crystal_ring candidate =
-          round % 97 == 0 ? family_ring(random, family, count) : mutated(random, current);
+      // A fresh ring now and then, else a change of the current one.
+      const crystal_ring candidate = round % 97 == 0 ? fresh_ring(count) : mutated(random, current);
       const double cost = search.fitted_cost(candidate);
       const double temperature = 0.2 * (1.0 - static_cast<double>(round) / rounds) + 0.01;
       const double uniform = static_cast<double>(random.next() >> 11U) * 0x1.0p-53;
@@ -259,7 +281,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
                  "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes: %s\n",
-                 family_names[family], took, worst_cost,
+                 from_file.empty() ? family_names[climb] : "from file", took, worst_cost,
                  static_cast<unsigned long long>(search.state.nodes_visited),
                  static_cast<unsigned long long>(search.state.completion.questions),
                  static_cast<unsigned long long>(search.state.completion.ends_tried),

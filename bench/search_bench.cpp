@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,21 +85,8 @@ void search_family(benchmark::State& bench_state, const std::string& kind, std::
 }
 
 std::vector<crystal_ring> hard_puzzles() {
-  std::vector<crystal_ring> rings;
   std::ifstream file(HARD_PUZZLES_FILE);
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    crystal_ring ring;
-    if (line.empty() || line[0] == '#' || !(fields >> ring.crystal_count)) {
-      continue;
-    }
-    for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
-      fields >> ring.crystal_values[position];
-    }
-    rings.push_back(ring);
-  }
-  return rings;
+  return read_puzzles(file);
 }
 
 void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigned cuts) {

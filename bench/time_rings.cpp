@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "search/find_sequence.h"
+#include "support/puzzles.h"
 
 namespace {
 
@@ -108,17 +107,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   crystal::search_state state;
   std::vector<timed_ring> timed;
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream fields(line);
-    crystal::crystal_ring ring;
-    if (line.empty() || line[0] == '#' || !(fields >> ring.crystal_count) ||
-        ring.crystal_count < 1 || ring.crystal_count > crystal::max_crystals) {
-      continue;
-    }
-    for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
-      fields >> ring.crystal_values[position];
-    }
+  for (const crystal::crystal_ring& ring : crystal::testing::read_puzzles(file)) {
     double best = 1e300;
     bool found = false;
     for (int run = 0; run < runs; ++run) {

@@ -1,6 +1,7 @@
 // Seeded puzzle makers.
 #include "puzzles.h"
 
+#include <sstream>
 #include <utility>
 
 namespace crystal::testing {
@@ -76,6 +77,24 @@ std::string puzzle_text(const crystal_ring& ring) {
     text += std::to_string(ring.crystal_values[position]);
   }
   return text;
+}
+
+std::vector<crystal_ring> read_puzzles(std::istream& text) {
+  std::vector<crystal_ring> rings;
+  std::string line;
+  while (std::getline(text, line)) {
+    std::istringstream fields(line);
+    crystal_ring ring;
+    if (line.empty() || line[0] == '#' || !(fields >> ring.crystal_count) ||
+        ring.crystal_count < 1 || ring.crystal_count > max_crystals) {
+      continue;
+    }
+    for (std::int32_t position = 1; position <= ring.crystal_count; ++position) {
+      fields >> ring.crystal_values[position];
+    }
+    rings.push_back(ring);
+  }
+  return rings;
 }
 
 }  // namespace crystal::testing

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
+#include <vector>
 
 #include "search/crystal_ring.h"
 
@@ -41,5 +43,10 @@ crystal_ring spoiled_puzzle(puzzle_random& random, crystal_ring ring);
 
 // "N v1 v2 ..." as typed at the prompts.
 std::string puzzle_text(const crystal_ring& ring);
+
+// The rings of a file of such lines, one a line. Blank lines, lines that
+// begin with '#' and rings of more crystals than the tables hold are passed
+// over; missing values are 0.
+std::vector<crystal_ring> read_puzzles(std::istream& text);
 
 }  // namespace crystal::testing
