@@ -34,17 +34,17 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over the
-// rings of bench/hard_puzzles.txt and bench/climbed_puzzles.txt on this
-// search.
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,664
+// rings (the hard set, eleven climbs against this search and one that went
+// on from their worst rings), on this search.
 struct cost_model {
-  double base = 0.0;
-  double per_prefix = 0.031;
-  double per_question = 0.52;
-  double per_last_crystal = 0.158;
-  double per_cycle_node = 0.072;
-  double per_start_checked = 0.122;
-  double per_closed_cycle_node = 0.068;
+  double base = 0.8;
+  double per_prefix = 0.0295;
+  double per_question = 0.553;
+  double per_last_crystal = 0.125;
+  double per_cycle_node = 0.051;
+  double per_start_checked = 0.042;
+  double per_closed_cycle_node = 0.038;
 };
 
 struct measured_search {
