@@ -387,20 +387,6 @@ TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first
   EXPECT_LT(state.nodes_visited, 600U);
 }
 
-TEST_F(find_sequence_test, lets_a_start_look_further_when_the_first_looks_ran_out) {
-  // No walk. The steps are nearly all 29 and 5 round the ring, and every
-  // start leaves eleven closed cycles, which rule out most starts after
-  // some 50 to 170 nodes. The second start's look runs out at 128 nodes;
-  // held to that, later looks run out too and starts 4 to 22 are walked,
-  // some 1,400 prefixes in all.
-  const crystal_ring ring =
-      ring_of({29, 29, -37, -8, -8,  -5,  29,  -29, 5,   24, -29, -5,  -29, 29,
-               5,  29, -29, -5, -29, 29,  5,   -29, 29,  5,  -19, -23, -5,  -29,
-               29, 5,  29,  29, 5,   -29, -29, 5,   -29, 29, -26, 29,  29,  5});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.nodes_visited, 1000U);
-}
-
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
   // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
   // by crystal in turn, and each of the 54 last crystals tried leaves four

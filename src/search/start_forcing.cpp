@@ -194,19 +194,14 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       ++shared.starts_ruled_out_by_cycles;
       return false;
     }
-    // A look that ran out may have been close: the next start's, alike on
-    // most rings, may go twice as far, and what it then refutes is
-    // remembered for the starts after it. So it goes while looks rule
-    // starts out, and after the first looks, which have nothing yet to go
-    // by. A later look that runs out when none has ruled a start out goes
-    // back to the first budget: on a ring whose cycles fit, each fourth
-    // start's look then costs no more than it did.
+    // Once looks have ruled starts out, one that ran out may have been
+    // close: the next start's, alike on most rings, may go twice as far,
+    // and what it then refutes is remembered for the starts after it.
     if (work.closed_cycle_nodes - nodes_before >=
-        static_cast<std::uint64_t>(shared.cycle_node_budget)) {
+            static_cast<std::uint64_t>(shared.cycle_node_budget) &&
+        shared.starts_ruled_out_by_cycles > 0) {
       shared.cycle_node_budget =
-          shared.starts_ruled_out_by_cycles > 0 || shared.cycle_looks <= closed_cycle_trial_looks
-              ? std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes)
-              : start_closed_cycle_nodes;
+          std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);
     }
   }
   write_walk(choices, start, unentered, walk);
