@@ -387,6 +387,20 @@ TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first
   EXPECT_LT(state.nodes_visited, 600U);
 }
 
+TEST_F(find_sequence_test, lets_looks_at_closed_cycles_go_as_far_as_a_start_costs_otherwise) {
+  // No walk. The steps are nearly all 29 and 5 round the ring, and every
+  // start leaves eleven closed cycles, which some 250 nodes rule out. The
+  // looks stop at 128 nodes, and until one rules a start out they go no
+  // further, while each start they pass is walked for about 100 prefixes:
+  // 1,685 prefixes in all.
+  const crystal_ring ring =
+      ring_of({-29, -29, -37, 29,  -13, 5,   -29, -29, 5,   -24, -29, 5,   29, 29,
+               5,   -29, -29, -5,  29,  -34, -5,  29,  29,  -5,  23,  -23, 5,  -29,
+               -29, 5,   -34, -29, 5,   13,  13,  -5,  -29, -29, 26,  29,  29, -37});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.nodes_visited, 1200U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
   // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
   // by crystal in turn, and each of the 54 last crystals tried leaves four

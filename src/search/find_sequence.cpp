@@ -345,8 +345,13 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
+      const std::uint64_t cost_before = state.nodes_visited + questions_cost(state.completion);
       if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
         return true;
+      }
+      if (checks_starts) {
+        count_start_passed(shared_forcing,
+                           state.nodes_visited + questions_cost(state.completion) - cost_before);
       }
     } else {
       run.budget = std::numeric_limits<std::uint64_t>::max();

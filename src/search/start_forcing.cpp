@@ -19,6 +19,18 @@ constexpr std::int32_t closed_cycle_trial_looks = 2;
 // question: so every fourth start looks anyway.
 constexpr std::int32_t cycle_look_every_starts = 4;
 constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
+// A node of the search over closed cycles costs about four thirds of a walk
+// prefix (crystal_time_rings --fit).
+constexpr std::uint64_t prefixes_per_three_closed_cycle_nodes = 4;
+
+// Whether the starts that passed their checks have cost more, on average,
+// than a look of `nodes` closed-cycle nodes.
+bool starts_passed_cost_more(const shared_start_forcing& shared, std::int32_t nodes) {
+  return shared.starts_passed > 0 &&
+         3 * shared.passed_starts_cost > prefixes_per_three_closed_cycle_nodes *
+                                             shared.starts_passed *
+                                             static_cast<std::uint64_t>(nodes);
+}
 
 // The walk's constraints from the check's choices at a start.
 void write_walk(const step_choices& choices, std::int32_t start, crystal_set unentered,
@@ -196,16 +208,24 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     }
     // Once looks have ruled starts out, one that ran out may have been
     // close: the next start's, alike on most rings, may go twice as far,
-    // and what it then refutes is remembered for the starts after it.
+    // and what it then refutes is remembered for the starts after it. So
+    // it may too while the starts that passed their looks have cost more,
+    // on average, than a look: ruling one out would have paid even then.
     if (work.closed_cycle_nodes - nodes_before >=
             static_cast<std::uint64_t>(shared.cycle_node_budget) &&
-        shared.starts_ruled_out_by_cycles > 0) {
+        (shared.starts_ruled_out_by_cycles > 0 ||
+         starts_passed_cost_more(shared, shared.cycle_node_budget))) {
       shared.cycle_node_budget =
           std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);
     }
   }
   write_walk(choices, start, unentered, walk);
   return true;
+}
+
+void count_start_passed(shared_start_forcing& shared, std::uint64_t cost) {
+  shared.passed_starts_cost += cost;
+  ++shared.starts_passed;
 }
 
 }  // namespace crystal

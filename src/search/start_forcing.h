@@ -59,7 +59,16 @@ struct shared_start_forcing {
   std::int32_t starts_ruled_out_by_cycles = 0;
   std::int32_t starts_since_cycle_look = 0;  // passed without a look, since the last
   std::int32_t cycle_node_budget = start_closed_cycle_nodes;  // for the next look
+  // What the starts that passed these checks and began no walk cost the
+  // search after them, in walk prefixes (a question counted as the walk
+  // or ask choice counts it): what a look that rules a start out saves.
+  std::uint64_t passed_starts_cost = 0;
+  std::uint64_t starts_passed = 0;
 };
+
+// Counts a start that passed its checks and then cost `cost` walk prefixes
+// before it was found to begin no walk.
+void count_start_passed(shared_start_forcing& shared, std::uint64_t cost);
 
 // The same for a start of the whole ring (every other crystal still to
 // enter), beginning from what `shared` worked out for every start, and then
