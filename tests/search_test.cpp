@@ -401,6 +401,20 @@ TEST_F(find_sequence_test, lets_looks_at_closed_cycles_go_as_far_as_a_start_cost
   EXPECT_LT(state.nodes_visited, 1200U);
 }
 
+TEST_F(find_sequence_test, lets_a_look_go_as_far_as_the_starts_passed_since_have_cost) {
+  // A walk from start 39 of 42. Every start leaves closed cycles that some
+  // 360 nodes rule out, more than a start it passes costs on average (about
+  // 110 prefixes), so the looks stay at 256 nodes, and starts 4 to 22 are
+  // walked: 2,229 prefixes in all. The starts passed since the last look
+  // have cost more than one look would.
+  const crystal_ring ring =
+      ring_of({29,  29,  -37, -13, -13, 5,   29,  -29, -5,  -18, 29,  5,   29,  29,
+               -37, 29,  -29, -5,  29,  19,  5,   29,  29,  37,  -19, -19, -37, 13,
+               -13, -37, -3,  -29, -5,  -13, -13, -5,  -29, 29,  26,  29,  29,  37});
+  EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.nodes_visited, 1800U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
   // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
   // by crystal in turn, and each of the 54 last crystals tried leaves four

@@ -23,6 +23,13 @@ constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
 // prefix (crystal_time_rings --fit).
 constexpr std::uint64_t prefixes_per_three_closed_cycle_nodes = 4;
 
+// How many closed-cycle nodes cost about as much as `prefixes` walk
+// prefixes, up to the most a look may search.
+std::int32_t closed_cycle_nodes_worth(std::uint64_t prefixes) {
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(
+      3 * prefixes / prefixes_per_three_closed_cycle_nodes, most_start_closed_cycle_nodes));
+}
+
 // Whether the starts that passed their checks have cost more, on average,
 // than a look of `nodes` closed-cycle nodes.
 bool starts_passed_cost_more(const shared_start_forcing& shared, std::int32_t nodes) {
@@ -195,13 +202,20 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
        ++shared.starts_since_cycle_look >= cycle_look_every_starts)) {
     shared.starts_since_cycle_look = 0;
     ++shared.cycle_looks;
+    // A look may also go as far as the starts passed since the last look
+    // cost: a start it rules out, and what it remembers for the starts
+    // after, may save as much again, and if it runs out the search has
+    // spent no more than twice what walking alone would have.
+    const std::int32_t budget =
+        std::max(shared.cycle_node_budget, closed_cycle_nodes_worth(shared.passed_cost_since_look));
+    shared.passed_cost_since_look = 0;
     alternating_cycles closed_cycles;
     if (!settle_closed_cycles(choices, closed_cycles)) {
       ++shared.starts_ruled_out_by_cycles;
       return false;
     }
     const std::uint64_t nodes_before = work.closed_cycle_nodes;
-    if (!closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, shared.cycle_node_budget,
+    if (!closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, budget,
                            work.closed_cycle_nodes)) {
       ++shared.starts_ruled_out_by_cycles;
       return false;
@@ -211,8 +225,7 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     // and what it then refutes is remembered for the starts after it. So
     // it may too while the starts that passed their looks have cost more,
     // on average, than a look: ruling one out would have paid even then.
-    if (work.closed_cycle_nodes - nodes_before >=
-            static_cast<std::uint64_t>(shared.cycle_node_budget) &&
+    if (work.closed_cycle_nodes - nodes_before >= static_cast<std::uint64_t>(budget) &&
         (shared.starts_ruled_out_by_cycles > 0 ||
          starts_passed_cost_more(shared, shared.cycle_node_budget))) {
       shared.cycle_node_budget =
@@ -225,6 +238,7 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
 
 void count_start_passed(shared_start_forcing& shared, std::uint64_t cost) {
   shared.passed_starts_cost += cost;
+  shared.passed_cost_since_look += cost;
   ++shared.starts_passed;
 }
 

@@ -64,6 +64,7 @@ struct shared_start_forcing {
   // or ask choice counts it): what a look that rules a start out saves.
   std::uint64_t passed_starts_cost = 0;
   std::uint64_t starts_passed = 0;
+  std::uint64_t passed_cost_since_look = 0;  // of the starts passed since the last look
 };
 
 // Counts a start that passed its checks and then cost `cost` walk prefixes
