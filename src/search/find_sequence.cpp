@@ -81,6 +81,11 @@ std::uint64_t questions_cost(const completion_work& work) {
          cost_per_cycle_node * work.cycle_nodes;
 }
 
+// What the search has cost so far, walks and questions, in walk prefixes.
+std::uint64_t search_cost(const search_state& state) {
+  return state.nodes_visited + questions_cost(state.completion);
+}
+
 // A running average that weighs the newest figure by a quarter.
 std::uint64_t averaged(std::uint64_t average, std::uint64_t figure) {
   return (3 * average + figure) / 4;
@@ -345,13 +350,12 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start, choice};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
-      const std::uint64_t cost_before = state.nodes_visited + questions_cost(state.completion);
+      const std::uint64_t cost_before = search_cost(state);
       if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
         return true;
       }
       if (checks_starts) {
-        count_start_passed(shared_forcing,
-                           state.nodes_visited + questions_cost(state.completion) - cost_before);
+        count_start_passed(shared_forcing, search_cost(state) - cost_before);
       }
     } else {
       run.budget = std::numeric_limits<std::uint64_t>::max();
