@@ -95,66 +95,209 @@ struct cycle_chains {
   std::array<std::uint32_t, table_cells> cycles_in{};
 };
 
+// A node of the search looks at both ways of each cycle that its choice
+// may have changed: it costs about three times what a node without those
+// looks did, and counts as three against the nodes a search may take, which
+// are weighed against walk prefixes.
+constexpr std::int32_t nodes_per_choice = 3;
+
 // The search over the ways of the closed cycles, in `order`. A way that
 // closes a loop is refuted by the cycles whose steps the loop goes through,
 // each taken the way it is: whatever is chosen for the others, that loop
-// closes again. So when neither way of a cycle fits, the cycles that
-// refuted them both, itself aside, are what the search must change; and when
-// a refutation of one way does not go through the cycle itself, the other
-// way meets it as well and is not tried. The search then goes straight back
-// to the latest cycle it can change.
+// closes again. At each node every open cycle is looked at both ways: one
+// that a loop leaves a single way is taken that way (because of the cycles
+// of that loop), and one that loops leave no way refutes the node. A no
+// rests on the cycles chosen, not taken because of others: those are
+// replaced by the cycles that made them. So when neither way of a chosen
+// cycle fits, the chosen cycles that refuted them both, itself aside, are
+// what the search must change; and when a refutation of one way does not
+// go through the cycle itself, the other way meets it as well and is not
+// tried. The search then goes straight back to the latest cycle it can
+// change.
 struct closed_cycle_search {
   const alternating_cycles& cycles;
   const cycle_order& order;
   std::int32_t nodes_left;
   std::uint64_t& nodes;
-  std::array<bool, table_cells> one_way{};  // for each cycle taken: its way
-  crystal_set involved = 0;                 // the cycles of every loop met: all that a no rests on
+  crystal_set involved = 0;  // the cycles of every loop met: all that a no rests on
+  crystal_set made = 0;      // the cycles taken because loops left them one way
+  // For those: the cycles of the loop (read only for cycles of `made`).
+  std::array<crystal_set, table_cells> made_by;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  // For each crystal a cycle steps into (`targets`, the only crystals they
+  // are read for): that cycle, and the crystal of it that steps there one
+  // way and the other. Only a closed cycle's own crystals step into its
+  // targets, each of them one way.
+  std::array<std::uint8_t, table_cells>
+      target_cycle;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<std::uint8_t, table_cells>
+      entered_one_way_from;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::array<std::uint8_t, table_cells>
+      entered_other_way_from;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  crystal_set targets = 0;
 
-  // Takes cycle `index` the way `one_way[index]` says; when that closes a
-  // loop, `refuted_by` holds the cycles it goes through.
-  bool take(cycle_chains& taken, std::int32_t index, crystal_set& refuted_by) {
+  closed_cycle_search(const alternating_cycles& cycles_to_take, const cycle_order& cycle_order,
+                      std::int32_t node_budget, std::uint64_t& nodes_counted)
+      : cycles(cycles_to_take), order(cycle_order), nodes_left(node_budget), nodes(nodes_counted) {
+    for (std::int32_t index = 0; index < cycles.count; ++index) {
+      for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+        const std::int32_t source = lowest_crystal(rest);
+        target_cycle[cycles.one_way[source]] = static_cast<std::uint8_t>(index);
+        entered_one_way_from[cycles.one_way[source]] = static_cast<std::uint8_t>(source);
+        entered_other_way_from[cycles.other_way[source]] = static_cast<std::uint8_t>(source);
+        targets |= bit_of(cycles.one_way[source]);
+      }
+    }
+  }
+
+  // Whether taking cycle `index` that way round closes a loop through the
+  // step of `from` with the chains `taken`; then `loop` holds the cycles it
+  // goes through. Each step's target leads along its chain to the chain's
+  // last crystal, which steps in the same cycle or not. A trail that runs
+  // into a loop without `from` has found one all the same.
+  bool closes_loop_from(const cycle_chains& taken, std::int32_t index, bool one_way,
+                        std::int32_t from, crystal_set& loop) const {
+    const crystal_table& target = one_way ? cycles.one_way : cycles.other_way;
+    const crystal_set members = cycles.members[index];
+    crystal_set trail = 0;
+    std::int32_t at = from;
+    while (true) {
+      trail |= bit_of(at);
+      const std::int32_t next = taken.end[target[at]];
+      if ((members & bit_of(next)) == 0) {
+        return false;  // the trail leaves the cycle
+      }
+      if ((trail & bit_of(next)) != 0) {
+        loop = crystal_set{1} << index;
+        std::int32_t round = next;
+        do {
+          loop |= taken.cycles_in[target[round]];
+          round = taken.end[target[round]];
+        } while (round != next);
+        return true;
+      }
+      at = next;
+    }
+  }
+
+  // Whether taking cycle `index` that way round closes a loop through any
+  // of its steps.
+  bool way_closes_loop(const cycle_chains& taken, std::int32_t index, bool one_way,
+                       crystal_set& loop) const {
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      if (closes_loop_from(taken, index, one_way, lowest_crystal(rest), loop)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Takes cycle `index` that way round; returns the crystals stepped into
+  // whose chains it changed.
+  crystal_set take(cycle_chains& taken, std::int32_t index, bool one_way) const {
+    crystal_set changed = 0;
     const std::uint32_t own = std::uint32_t{1} << index;
+    const crystal_table& target = one_way ? cycles.one_way : cycles.other_way;
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
       const std::int32_t from = lowest_crystal(rest);
-      const std::int32_t into = one_way[index] ? cycles.one_way[from] : cycles.other_way[from];
+      const std::int32_t into = target[from];
       const std::int32_t first = taken.end[from];
       const std::int32_t last = taken.end[into];
-      if (last == from) {
-        refuted_by = taken.cycles_in[from] | own;
-        involved |= refuted_by;
-        return false;
-      }
       const std::uint32_t joined = taken.cycles_in[from] | taken.cycles_in[into] | own;
       taken.end[first] = static_cast<std::uint8_t>(last);
       taken.end[last] = static_cast<std::uint8_t>(first);
       taken.cycles_in[first] = joined;
       taken.cycles_in[last] = joined;
+      changed |= bit_of(first);
+    }
+    return changed;
+  }
+
+  // The chosen cycles that a set of cycles rests on.
+  crystal_set chosen_behind(crystal_set cycles_met) const {
+    while ((cycles_met & made) != 0) {
+      const std::int32_t index = std::countr_zero(cycles_met & made);
+      cycles_met = (cycles_met & ~(crystal_set{1} << index)) | made_by[index];
+    }
+    return cycles_met;
+  }
+
+  // Takes every open cycle that loops leave one way; false when loops leave
+  // one none, and then `refuted_by` holds the chosen cycles that rests on.
+  // Open cycles fitted both ways before the chains beginning at `changed`
+  // changed, so a loop now closes through a step into one of those.
+  bool take_forced(cycle_chains& taken, crystal_set& open, crystal_set changed,
+                   crystal_set& made_here, crystal_set& refuted_by) {
+    for (changed &= targets; changed != 0;) {
+      const std::int32_t into = lowest_crystal(changed);
+      changed &= changed - 1;
+      const std::int32_t index = target_cycle[into];
+      const crystal_set own = crystal_set{1} << index;
+      if ((open & own) == 0) {
+        continue;
+      }
+      crystal_set one_loop = 0;
+      crystal_set other_loop = 0;
+      bool one_closes = closes_loop_from(taken, index, true, entered_one_way_from[into], one_loop);
+      bool other_closes =
+          closes_loop_from(taken, index, false, entered_other_way_from[into], other_loop);
+      if (!one_closes && !other_closes) {
+        continue;
+      }
+      // More of the cycle's chains may have changed: the way left is looked
+      // at through every step before it is taken.
+      if (!one_closes) {
+        one_closes = way_closes_loop(taken, index, true, one_loop);
+      } else if (!other_closes) {
+        other_closes = way_closes_loop(taken, index, false, other_loop);
+      }
+      involved |= one_loop | other_loop;
+      if (one_closes && other_closes) {
+        refuted_by = chosen_behind((one_loop | other_loop) & ~own);
+        return false;
+      }
+      changed |= take(taken, index, other_closes) & targets;
+      made |= own;
+      made_here |= own;
+      made_by[index] = (one_closes ? one_loop : other_loop) & ~own;
+      open &= ~own;
     }
     return true;
   }
 
-  // Whether the cycles from `place` on can each be taken some way round
-  // without closing a loop; true too when the nodes run out. On a no,
-  // `refuted_by` holds the cycles before `place` that refute it. The first
-  // way is taken on a copy of the chains, the other on `taken`, which the
-  // caller has no more use for.
-  bool fits(std::int32_t place, cycle_chains& taken, crystal_set& refuted_by) {
-    if (place == cycles.count || nodes_left <= 0) {
+  // Whether the open cycles can each be taken some way round without
+  // closing a loop, the chains beginning at `changed` having changed since
+  // they all fitted both ways; true too when the nodes run out. On a no,
+  // `refuted_by` holds the chosen cycles that refute it. The first way is
+  // taken on a copy of the chains, the other on `taken`, which the caller
+  // has no more use for.
+  bool fits(cycle_chains& taken, crystal_set open, crystal_set changed, crystal_set& refuted_by) {
+    crystal_set made_here = 0;
+    const bool fitted = fits_after_forcing(taken, open, changed, made_here, refuted_by);
+    made &= ~made_here;
+    return fitted;
+  }
+
+  bool fits_after_forcing(cycle_chains& taken, crystal_set open, crystal_set changed,
+                          crystal_set& made_here, crystal_set& refuted_by) {
+    if (!take_forced(taken, open, changed, made_here, refuted_by)) {
+      return false;
+    }
+    if (open == 0 || nodes_left <= 0) {
       return true;
     }
-    --nodes_left;
-    ++nodes;
+    nodes_left -= nodes_per_choice;
+    nodes += nodes_per_choice;
+    std::int32_t place = 0;
+    while ((open & (crystal_set{1} << order[place])) == 0) {
+      ++place;
+    }
     const std::int32_t index = order[place];
     const crystal_set own = crystal_set{1} << index;
-    const auto way_fits = [&](bool way, cycle_chains& next, crystal_set& way_refuted_by) {
-      one_way[index] = way;
-      return take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by);
-    };
     crystal_set one_way_refuted_by = 0;
     {
       cycle_chains next = taken;
-      if (way_fits(true, next, one_way_refuted_by)) {
+      const crystal_set changed_one_way = take(next, index, true);
+      if (fits(next, open & ~own, changed_one_way, one_way_refuted_by)) {
         return true;
       }
     }
@@ -163,7 +306,8 @@ struct closed_cycle_search {
       return false;
     }
     crystal_set other_way_refuted_by = 0;
-    if (way_fits(false, taken, other_way_refuted_by)) {
+    const crystal_set changed_other_way = take(taken, index, false);
+    if (fits(taken, open & ~own, changed_other_way, other_way_refuted_by)) {
       return true;
     }
     if ((other_way_refuted_by & own) == 0) {
@@ -268,7 +412,7 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
                  [](crystal_cell end) { return static_cast<std::uint8_t>(end); });
   crystal_set refuted_by = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
-  if (!search.fits(0, chains_before, refuted_by)) {
+  if (!search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by)) {
     if (refuted != nullptr) {
       refuted->insert(described);
       refuted->insert_core(cycles, start, search.involved);

@@ -27,13 +27,15 @@ namespace crystal {
 // `open_cycles` then holds the closed cycles left, each open both ways.
 bool settle_closed_cycles(step_choices& choices, alternating_cycles& open_cycles);
 
-// Whether the closed alternating cycles `cycles` can all be taken some
-// way round without closing a loop: each the way that fits what came before
-// it, then, when that fails, a search over their ways in order, of at most
-// `node_budget` nodes (counted in `nodes`), that goes back past every cycle
-// the loops it meets do not go through. False only when no ways fit, so
-// that no walk completes the state whatever its last crystal; true when some
-// do, or the search gave up.
+// Whether the closed alternating cycles `cycles`, each of which fits both
+// ways round alone (as settle_closed_cycles leaves them), can all be taken
+// some way round without closing a loop: each the way that fits what came
+// before it, then, when that fails, a search over their ways in order, of at
+// most `node_budget` nodes (counted in `nodes`), that takes every cycle
+// the ways chosen leave one way, and goes back past every cycle the loops
+// it meets do not go through. False only when no ways fit, so that no walk
+// completes the state whatever its last crystal; true when some do, or the
+// search gave up.
 // The chains `taken` are those of the steps taken so far. Sets of cycles
 // refuted before are skipped, and those refuted now remembered, in
 // `refuted` when given.
