@@ -415,6 +415,20 @@ TEST_F(find_sequence_test, lets_a_look_go_as_far_as_the_starts_passed_since_have
   EXPECT_LT(state.nodes_visited, 1800U);
 }
 
+TEST_F(find_sequence_test, takes_the_closed_cycles_that_a_loop_leaves_one_way) {
+  // A walk. Every start leaves eleven closed cycles of two and three
+  // crystals, whose ways, chosen one cycle after another, close loops only
+  // deep down: refuting a start so takes more nodes than a look may search,
+  // and starts are walked instead, 1,411 prefixes in all. A cycle that the
+  // ways chosen leave one way round is taken that way at once.
+  const crystal_ring ring =
+      ring_of({-29, 29, 37, -35, 23,  5,   -29, -29, 5,  -24, 29,  -5, 29,  29,
+               5,   29, 29, 5,   -29, -29, 5,   29,  29, 5,   -19, 19, -37, 29,
+               29,  -5, 29, 29,  -5,  -29, -29, 37,  29, 29,  26,  29, 29,  5});
+  EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.nodes_visited, 1000U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
   // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
   // by crystal in turn, and each of the 54 last crystals tried leaves four
