@@ -443,6 +443,19 @@ TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cy
   EXPECT_LT(state.completion.cycle_nodes, 1500U);
 }
 
+TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
+  // No walk. Each of the 109 last crystals tried leaves six odd cycles of
+  // three crystals and three even ones that no ways of theirs fit. Searched
+  // in order, odd ones first, the even ones are refuted again below every
+  // way of the odd: 5,204 cycle nodes.
+  const crystal_ring ring =
+      ring_of({-25, -43, -13, 1,   45, -33, -11, 12, -20, 9,  -1,  -6,  -25, -16, 23,  -45,
+               5,   -44, -46, 11,  26, 19,  -1,  -1, 46,  47, 47,  -11, -18, 33,  31,  -28,
+               46,  -46, -28, -41, 17, -2,  9,   6,  -8,  -8, -33, 13,  11,  -3,  -42, 42});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1500U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
   // No walk. Each of the 76 last crystals tried leaves five even cycles of
   // six crystals and two odd ones of three, much alike from one last

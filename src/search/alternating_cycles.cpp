@@ -17,6 +17,7 @@ namespace crystal {
 // no crystals entered, and a short one pays for every table it fills.)
 struct cycle_search::in_order {
   cycle_order order{};
+  crystal_set cycles = 0;  // those the search takes
   crystal_set even = 0;
   std::array<crystal_set, table_cells> cycle_bit{};
 };
@@ -139,6 +140,10 @@ constexpr std::int32_t remembered_per_node_met_again = 16;
 // A node of the search in order costs less than one of the other search, so
 // its nodes must be met again more often to pay for looking them up.
 constexpr std::int32_t in_order_remembered_per_node_met_again = 4;
+// Searches in order keep what each no rests on while, after the first
+// choices, one choice in eight is gone back past without its other way.
+constexpr std::int32_t trial_choices_kept = 16;
+constexpr std::int32_t choices_kept_per_choice_passed = 8;
 // A search over fewer cycles than this looks at every one at every node,
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
@@ -296,7 +301,24 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
         closing.other_way |= crystal_set{1} << index;
       }
     }
-    return complete_in_order(search, taken, 0, open, closing);
+    search.cycles = open;
+    in_order_chains now;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    now.taken = taken;
+    // The cycles a no rests on are kept only when odd cycles are taken
+    // before the even ones: the parity rests on every even cycle, so
+    // without odd cycles it seldom lets the search go back past one.
+    if ((open & ~open_even) != 0 &&
+        (refuted_nodes == nullptr || !refuted_nodes->in_order_reasons_stopped)) {
+      now.cycles.fill(0);
+      const bool completes = complete_in_order<true>(search, now, 0, open, closing);
+      if (refuted_nodes != nullptr && refuted_nodes->in_order_choices >= trial_choices_kept &&
+          refuted_nodes->in_order_choices_passed * choices_kept_per_choice_passed <
+              refuted_nodes->in_order_choices) {
+        refuted_nodes->in_order_reasons_stopped = true;
+      }
+      return completes;
+    }
+    return complete_in_order<false>(search, now, 0, open, closing);
   }
   ++nodes;
   if (!cycle_bits_found_ && set_size(open) >= cycles_noted_from) {
@@ -381,9 +403,12 @@ bool cycle_search::closes_loop_at_once(const chains& taken, std::int32_t index,
   return false;
 }
 
-bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t index,
-                            loop_closing_ways& closing) const {
+template <bool tracked>
+bool cycle_search::take_way(const in_order& search, in_order_chains& now, std::int32_t index,
+                            loop_closing_ways& closing) {
   const crystal_table& targets = taken_one_way[index] ? cycles.one_way : cycles.other_way;
+  const std::uint32_t own = std::uint32_t{1} << index;
+  chains& taken = now.taken;
   // The steps are joined here as `chains::join` does, with the count of
   // steps left kept in a register: the tables' writes cannot change it.
   std::int32_t steps_left = taken.steps_left;
@@ -395,11 +420,19 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
     --steps_left;
     if (last == source) {
       if (steps_left != 0) {
-        return false;  // a loop closed early
+        if constexpr (tracked) {
+          refuted_by_ = now.cycles[source] | own;  // a loop closed early
+        }
+        return false;
       }
     } else {
       taken.end[first] = static_cast<crystal_cell>(last);
       taken.end[last] = static_cast<crystal_cell>(first);
+      if constexpr (tracked) {
+        const std::uint32_t joined = now.cycles[source] | now.cycles[target] | own;
+        now.cycles[first] = joined;
+        now.cycles[last] = joined;
+      }
     }
     // The step makes one chain from `first` to `last`, and only a step from
     // `last` into `first` can now close a loop at once.
@@ -415,54 +448,133 @@ bool cycle_search::take_way(const in_order& search, chains& taken, std::int32_t 
   return true;
 }
 
-bool cycle_search::complete_in_order(const in_order& search, chains& taken, std::int32_t place,
-                                     crystal_set open, loop_closing_ways closing) {
+crystal_set cycle_search::chosen_behind(crystal_set met) const {
+  while ((met & made_) != 0) {
+    const std::int32_t index = std::countr_zero(met & made_);
+    met = (met & ~(crystal_set{1} << index)) | made_by_[index];
+  }
+  return met;
+}
+
+crystal_set cycle_search::loop_at_once(const in_order_chains& now, std::int32_t index,
+                                       bool one_way) const {
+  const crystal_table& targets = one_way ? cycles.one_way : cycles.other_way;
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (now.taken.end[targets[source]] == source) {
+      return now.cycles[source] | (crystal_set{1} << index);
+    }
+  }
+  assert(false);  // a mark holds until its cycle is taken
+  return 0;
+}
+
+template <bool tracked>
+bool cycle_search::complete_in_order(const in_order& search, in_order_chains& now,
+                                     std::int32_t place, crystal_set open,
+                                     loop_closing_ways closing) {
   // The node's answer rests on the open cycles and their crystals' chain
   // ends alone, as in the other search: the ways that close a loop at once
   // follow from those ends, and the order only says which cycle is taken
   // first.
   if (set_size(open) < in_order_remembered_from_cycles || !looks_up_node_in_order()) {
-    return complete_in_order_node(search, taken, place, open, closing);
+    return complete_in_order_node<tracked>(search, now, place, open, closing);
+  }
+  // A node refuted before rests on every cycle taken; one searched now
+  // says what it rests on itself.
+  if constexpr (tracked) {
+    refuted_by_ = chosen_behind(search.cycles & ~open);
   }
   return search_unless_refuted(
-      open, taken.end, [&] { return complete_in_order_node(search, taken, place, open, closing); },
+      open, now.taken.end,
+      [&] { return complete_in_order_node<tracked>(search, now, place, open, closing); },
       refuted_nodes->in_order_remembered, refuted_nodes->in_order_met_again);
 }
 
-bool cycle_search::complete_in_order_node(const in_order& search, chains& taken, std::int32_t place,
-                                          crystal_set open, loop_closing_ways closing) {
+template <bool tracked>
+bool cycle_search::complete_in_order_node(const in_order& search, in_order_chains& now,
+                                          std::int32_t place, crystal_set open,
+                                          loop_closing_ways closing) {
   ++nodes;
+  // The cycles this node takes because of others are no longer so once it
+  // returns.
+  struct made_here_forgotten {
+    explicit made_here_forgotten(crystal_set& made_cycles) : made(made_cycles) {}
+    made_here_forgotten(const made_here_forgotten&) = delete;
+    made_here_forgotten& operator=(const made_here_forgotten&) = delete;
+    ~made_here_forgotten() {
+      made &= ~here;
+    }
+    crystal_set& made;
+    crystal_set here = 0;
+  };
+  made_here_forgotten made_here(made_);
+  // Marks one more cycle taken because of `by`.
+  const auto make = [&](crystal_set cycle, crystal_set by) {
+    if constexpr (tracked) {
+      made_by_[std::countr_zero(cycle)] = by;
+      made_ |= cycle;
+      made_here.here |= cycle;
+    }
+  };
   // An open cycle with a way that closes a loop at once is taken the other
   // way, which may mark more.
   for (crystal_set forced = (closing.one_way | closing.other_way) & open; forced != 0;
        forced = (closing.one_way | closing.other_way) & open) {
-    if ((closing.one_way & closing.other_way & open) != 0) {
+    const crystal_set neither = closing.one_way & closing.other_way & open;
+    if (neither != 0) {
+      if constexpr (tracked) {
+        const std::int32_t index = std::countr_zero(neither);
+        refuted_by_ =
+            chosen_behind((loop_at_once(now, index, true) | loop_at_once(now, index, false)) &
+                          ~(crystal_set{1} << index));
+      }
       return false;
     }
     const std::int32_t index = std::countr_zero(forced);
-    taken_one_way[index] = (closing.other_way & (crystal_set{1} << index)) != 0;
-    open &= ~(crystal_set{1} << index);
-    if (!take_way(search, taken, index, closing)) {
+    const crystal_set own = crystal_set{1} << index;
+    const bool one_way = (closing.other_way & own) != 0;
+    taken_one_way[index] = one_way;
+    open &= ~own;
+    if constexpr (tracked) {
+      make(own, loop_at_once(now, index, !one_way) & ~own);
+    }
+    if (!take_way<tracked>(search, now, index, closing)) {
+      if constexpr (tracked) {
+        refuted_by_ = chosen_behind(refuted_by_);
+      }
       return false;
     }
   }
   if (open == 0) {
     return true;  // no loop closed early, so the last step closed the one loop
   }
+  // Only the even cycles change the parity of the number of loops.
   const crystal_set open_even = open & search.even;
   if (!holds_several(open_even) && !(open_even == 0 && odd_parity_right)) {
-    const bool one_way_parity_right = loops_one_way(taken, open) % 2 == 1;
+    const bool one_way_parity_right = loops_one_way(now.taken, open) % 2 == 1;
     if (open_even == 0) {
       if (!one_way_parity_right) {
+        if constexpr (tracked) {
+          refuted_by_ = chosen_behind(search.even);
+        }
         return false;  // only odd cycles are left, and none can mend the parity
       }
     } else {
       // The one even cycle left must keep the parity right.
-      taken_one_way[std::countr_zero(open_even)] = one_way_parity_right;
+      const std::int32_t index = std::countr_zero(open_even);
+      taken_one_way[index] = one_way_parity_right;
+      make(open_even, search.even & ~open_even);
       const bool parity_right_above = odd_parity_right;
       odd_parity_right = true;
-      const bool completes = take_way(search, taken, std::countr_zero(open_even), closing) &&
-                             complete_in_order(search, taken, place, open & ~open_even, closing);
+      bool completes = take_way<tracked>(search, now, index, closing);
+      if (!completes) {
+        if constexpr (tracked) {
+          refuted_by_ = chosen_behind(refuted_by_);
+        }
+      } else {
+        completes = complete_in_order<tracked>(search, now, place, open & ~open_even, closing);
+      }
       odd_parity_right = parity_right_above;
       return completes;
     }
@@ -471,19 +583,53 @@ bool cycle_search::complete_in_order_node(const in_order& search, chains& taken,
     ++place;
   }
   const std::int32_t index = search.order[place];
+  const crystal_set own = crystal_set{1} << index;
   const bool parity_right_above = odd_parity_right;
   odd_parity_right = open_even == 0;
-  // One way round on a copy of the chains; the other, last, on these.
-  const crystal_set rest_open = open & ~(crystal_set{1} << index);
-  chains next = taken;
-  loop_closing_ways next_closing = closing;
-  taken_one_way[index] = true;
-  bool completes = take_way(search, next, index, next_closing) &&
-                   complete_in_order(search, next, place + 1, rest_open, next_closing);
+  // One way round on a copy of the chains; the other, last, on these. When
+  // what refutes the first way does not rest on this cycle, it refutes the
+  // other as well.
+  const crystal_set rest_open = open & ~own;
+  bool completes = false;
+  {
+    in_order_chains next;  // NOLINT(cppcoreguidelines-pro-type-member-init): copied next
+    next.taken = now.taken;
+    if constexpr (tracked) {
+      next.cycles = now.cycles;
+    }
+    loop_closing_ways next_closing = closing;
+    taken_one_way[index] = true;
+    completes = take_way<tracked>(search, next, index, next_closing);
+    if (!completes) {
+      if constexpr (tracked) {
+        refuted_by_ = chosen_behind(refuted_by_);
+      }
+    } else {
+      completes = complete_in_order<tracked>(search, next, place + 1, rest_open, next_closing);
+    }
+  }
   if (!completes) {
-    taken_one_way[index] = false;
-    completes = take_way(search, taken, index, closing) &&
-                complete_in_order(search, taken, place + 1, rest_open, closing);
+    const crystal_set one_way_refuted_by = refuted_by_;
+    if constexpr (tracked) {
+      if (refuted_nodes != nullptr) {
+        ++refuted_nodes->in_order_choices;
+        refuted_nodes->in_order_choices_passed += (one_way_refuted_by & own) == 0 ? 1 : 0;
+      }
+    }
+    if (!tracked || (one_way_refuted_by & own) != 0) {
+      taken_one_way[index] = false;
+      completes = take_way<tracked>(search, now, index, closing);
+      if (!completes) {
+        if constexpr (tracked) {
+          refuted_by_ = chosen_behind(refuted_by_);
+        }
+      } else {
+        completes = complete_in_order<tracked>(search, now, place + 1, rest_open, closing);
+      }
+      if (tracked && !completes && (refuted_by_ & own) != 0) {
+        refuted_by_ = (one_way_refuted_by | refuted_by_) & ~own;
+      }
+    }
   }
   odd_parity_right = parity_right_above;
   return completes;

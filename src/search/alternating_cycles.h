@@ -126,6 +126,13 @@ class refuted_cycle_nodes {
   std::int32_t in_order_remembered = 0;
   std::int32_t in_order_met_again = 0;
   bool in_order_looks_stopped = false;
+  // How often the searches in order that keep what each no rests on have
+  // gone back past a choice without its other way, over the whole search
+  // for a walk: on some rings nearly every search does, on others keeping
+  // it costs more than it saves.
+  std::int32_t in_order_choices = 0;
+  std::int32_t in_order_choices_passed = 0;
+  bool in_order_reasons_stopped = false;
   // A new search for a walk, on another ring: no node is kept, and its
   // searches in order look nodes up again.
   void start_walk_search() {
@@ -133,6 +140,9 @@ class refuted_cycle_nodes {
     in_order_remembered = 0;
     in_order_met_again = 0;
     in_order_looks_stopped = false;
+    in_order_choices = 0;
+    in_order_choices_passed = 0;
+    in_order_reasons_stopped = false;
   }
 
  private:
@@ -249,7 +259,13 @@ struct cycle_search {
   // cycles come first: only loops rule their ways out, and those loops would
   // otherwise be found again below every way of the even cycles. At each
   // node, an open cycle that a step just made close a loop one way at once
-  // is taken the other way, with no copy of the chains.
+  // is taken the other way, with no copy of the chains. When odd cycles come
+  // first, the search keeps what each no rests on: the cycles whose steps
+  // make the loops it met, and for the parity every even cycle, each cycle
+  // taken because of others standing for those. A choice whose first way
+  // is refuted by what does not rest on it is not tried the other way: on
+  // rings whose six odd cycles leave three even ones that no ways of theirs
+  // fit, the even ones are refuted once, not below every way of the odd.
   struct in_order;
   // The cycles with a way round that has a step closing a loop with the
   // chains alone, each way marked (bit i: cycle i). A mark holds until its
@@ -259,13 +275,38 @@ struct cycle_search {
     crystal_set one_way = 0;
     crystal_set other_way = 0;
   };
-  // Takes ways into `taken`, which the caller has no more use for.
-  [[nodiscard]] bool complete_in_order(const in_order& search, chains& taken, std::int32_t place,
-                                       crystal_set open, loop_closing_ways closing);
+  // The chains of the search in order, and at each chain end the cycles of
+  // the search whose steps its chain holds, so that a loop names the cycles
+  // it goes through (kept when the search is `tracked`).
+  struct in_order_chains {
+    chains taken;
+    std::array<std::uint32_t, table_cells> cycles;
+  };
+  // Takes ways into `now`, which the caller has no more use for. On a no
+  // when `tracked`, `refuted_by_` holds the cycles chosen above whose ways
+  // the no rests on.
+  template <bool tracked>
+  [[nodiscard]] bool complete_in_order(const in_order& search, in_order_chains& now,
+                                       std::int32_t place, crystal_set open,
+                                       loop_closing_ways closing);
   // The search in order below a node that is not known to be refuted.
-  [[nodiscard]] bool complete_in_order_node(const in_order& search, chains& taken,
+  template <bool tracked>
+  [[nodiscard]] bool complete_in_order_node(const in_order& search, in_order_chains& now,
                                             std::int32_t place, crystal_set open,
                                             loop_closing_ways closing);
+  crystal_set refuted_by_ = 0;
+  // The cycles chosen that the cycles `met` rest on: each taken because of
+  // others stands for those.
+  [[nodiscard]] crystal_set chosen_behind(crystal_set met) const;
+  // The cycles whose steps make the loop that cycle `index` closes at once
+  // that way round, itself among them.
+  [[nodiscard]] crystal_set loop_at_once(const in_order_chains& now, std::int32_t index,
+                                         bool one_way) const;
+  // The cycles of the search in order taken because loops or parity left
+  // them one way, and for each, the cycles that did.
+  crystal_set made_ = 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): read only for cycles of made_
+  std::array<crystal_set, table_cells> made_by_;
   // Whether this node is looked up among those refuted before: once the
   // search has gone past a few nodes, and while nodes are met again often
   // enough to pay for it (in the search in order, counted over the whole
@@ -283,9 +324,12 @@ struct cycle_search {
   [[nodiscard]] bool closes_loop_at_once(const chains& taken, std::int32_t index,
                                          bool one_way) const;
   // Takes the way `taken_one_way` holds for cycle `index`, marking in
-  // `closing` each way that a chain it makes now closes a loop at once.
-  [[nodiscard]] bool take_way(const in_order& search, chains& taken, std::int32_t index,
-                              loop_closing_ways& closing) const;
+  // `closing` each way that a chain it makes now closes a loop at once;
+  // when a step closes a loop early and the search is `tracked`,
+  // `refuted_by_` holds the cycles it goes through.
+  template <bool tracked>
+  [[nodiscard]] bool take_way(const in_order& search, in_order_chains& now, std::int32_t index,
+                              loop_closing_ways& closing);
   [[nodiscard]] std::int32_t loops_one_way(chains taken, crystal_set open) const;
 
   // With at most two even cycles open, a node first takes each cycle that
