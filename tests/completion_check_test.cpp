@@ -508,6 +508,38 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
+// Cycles of two crystals alone, three or more of them, which the search in
+// order settles at its first node without a search, against every way of
+// taking them: the loops they link are joined into one or they are not.
+TEST(alternating_cycles, cycles_of_two_crystals_are_settled_without_a_search) {
+  int found = 0;
+  int refuted = 0;
+  for (std::uint64_t seed = 1; seed <= 40000; ++seed) {
+    puzzle_random random(seed * 5003);
+    const made_up_cycles made_up =
+        make_up_cycles(random, random.between(8, 34), random.between(2, 3), 0, 2);
+    const alternating_cycles& cycles = made_up.cycles;
+    // An odd number of chains leaves one cycle of three.
+    if (made_up.even < 3 || made_up.even != cycles.count) {
+      continue;
+    }
+    bool expected = false;
+    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
+      expected =
+          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
+    }
+    std::uint64_t nodes = 0;
+    cycle_search search{cycles, nodes};
+    ASSERT_EQ(search.complete(made_up.taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    ASSERT_EQ(nodes, 1U) << "seed " << seed;
+    (expected ? found : refuted) += 1;
+  }
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(refuted, 1000);
+}
+
 // Whether a way round fits, found without taking it, against taking it on a
 // copy of the chains: in made-up cycles with some of them taken already,
 // and with the steps left counted (a loop through the last steps of all

@@ -19,6 +19,7 @@ struct cycle_search::in_order {
   cycle_order order{};
   crystal_set cycles = 0;  // those the search takes
   crystal_set even = 0;
+  crystal_set pairs = 0;  // those of two crystals
   std::array<crystal_set, table_cells> cycle_bit{};
 };
 
@@ -288,6 +289,9 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
       for (crystal_set members = cycles.members[index]; members != 0; members &= members - 1) {
         search.cycle_bit[lowest_crystal(members)] = crystal_set{1} << index;
       }
+      if (set_size(cycles.members[index]) == 2) {
+        search.pairs |= crystal_set{1} << index;
+      }
     }
     // Every cycle is looked at first for a way that closes a loop at once;
     // below, only the chains the steps make.
@@ -448,6 +452,50 @@ bool cycle_search::take_way(const in_order& search, in_order_chains& now, std::i
   return true;
 }
 
+bool cycle_search::pairs_make_one_loop(const chains& taken, crystal_set open) {
+  crystal_set stepping = 0;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    stepping |= cycles.members[std::countr_zero(rest)];
+  }
+  // The loops with every open cycle taken one way round, each numbered
+  // from 1 at its crystals that step.
+  crystal_table loop_of{};
+  std::int32_t loops = 0;
+  for (crystal_set rest = stepping; rest != 0;) {
+    const std::int32_t first = lowest_crystal(rest);
+    ++loops;
+    std::int32_t at = first;
+    do {
+      loop_of[at] = static_cast<crystal_cell>(loops);
+      rest &= ~bit_of(at);
+      at = taken.end[cycles.one_way[at]];
+      assert((rest & bit_of(at)) != 0 || at == first);
+    } while (at != first);
+  }
+  // Joined loops, each led to the one that stands for them all.
+  std::array<std::int32_t, table_cells> joined_into{};
+  const auto standing_for = [&](std::int32_t loop) {
+    while (joined_into[loop] != 0) {
+      loop = joined_into[loop];
+    }
+    return loop;
+  };
+  std::int32_t loops_left = loops;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    const std::int32_t index = std::countr_zero(rest);
+    const std::int32_t one = lowest_crystal(cycles.members[index]);
+    const std::int32_t other = lowest_crystal(cycles.members[index] & ~bit_of(one));
+    const std::int32_t one_loop = standing_for(loop_of[one]);
+    const std::int32_t other_loop = standing_for(loop_of[other]);
+    taken_one_way[index] = one_loop == other_loop;
+    if (one_loop != other_loop) {
+      joined_into[one_loop] = other_loop;
+      --loops_left;
+    }
+  }
+  return loops_left == 1;
+}
+
 crystal_set cycle_search::chosen_behind(crystal_set met) const {
   while ((met & made_) != 0) {
     const std::int32_t index = std::countr_zero(met & made_);
@@ -548,6 +596,16 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
   }
   if (open == 0) {
     return true;  // no loop closed early, so the last step closed the one loop
+  }
+  // Cycles of two crystals are settled without a search.
+  if ((open & ~search.pairs) == 0) {
+    const bool one_loop = pairs_make_one_loop(now.taken, open);
+    if constexpr (tracked) {
+      if (!one_loop) {
+        refuted_by_ = chosen_behind(search.cycles & ~open);
+      }
+    }
+    return one_loop;
   }
   // Only the even cycles change the parity of the number of loops.
   const crystal_set open_even = open & search.even;

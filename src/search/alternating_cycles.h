@@ -295,6 +295,17 @@ struct cycle_search {
                                             std::int32_t place, crystal_set open,
                                             loop_closing_ways closing);
   crystal_set refuted_by_ = 0;
+  // With every open cycle of two crystals, whether some ways round make one
+  // loop, found without a search; `taken_one_way` then holds them. Taking
+  // such a cycle the other way round swaps where the chains of its two
+  // crystals lead: the loops through them join when they are two, and one
+  // splits in two when they are one. Taken all one way, the chains form
+  // loops, and the ways join them into one exactly when the cycles link
+  // them all: a swap keeps each linked group's crystals among themselves,
+  // and swaps along links that join two loops not yet joined, one for each
+  // loop but the first, do join them all, in any order, since no two
+  // cycles share a crystal.
+  [[nodiscard]] bool pairs_make_one_loop(const chains& taken, crystal_set open);
   // The cycles chosen that the cycles `met` rest on: each taken because of
   // others stands for those.
   [[nodiscard]] crystal_set chosen_behind(crystal_set met) const;
