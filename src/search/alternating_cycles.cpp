@@ -496,14 +496,6 @@ bool cycle_search::pairs_make_one_loop(const chains& taken, crystal_set open) {
   return loops_left == 1;
 }
 
-crystal_set cycle_search::chosen_behind(crystal_set met) const {
-  while ((met & made_) != 0) {
-    const std::int32_t index = std::countr_zero(met & made_);
-    met = (met & ~(crystal_set{1} << index)) | made_by_[index];
-  }
-  return met;
-}
-
 crystal_set cycle_search::loop_at_once(const in_order_chains& now, std::int32_t index,
                                        bool one_way) const {
   const crystal_table& targets = one_way ? cycles.one_way : cycles.other_way;
@@ -531,7 +523,7 @@ bool cycle_search::complete_in_order(const in_order& search, in_order_chains& no
   // A node refuted before rests on every cycle taken; one searched now
   // says what it rests on itself.
   if constexpr (tracked) {
-    refuted_by_ = chosen_behind(search.cycles & ~open);
+    refuted_by_ = made_.chosen_behind(search.cycles & ~open);
   }
   return search_unless_refuted(
       open, now.taken.end,
@@ -547,21 +539,20 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
   // The cycles this node takes because of others are no longer so once it
   // returns.
   struct made_here_forgotten {
-    explicit made_here_forgotten(crystal_set& made_cycles) : made(made_cycles) {}
+    explicit made_here_forgotten(cycles_taken_because& made_cycles) : made(made_cycles) {}
     made_here_forgotten(const made_here_forgotten&) = delete;
     made_here_forgotten& operator=(const made_here_forgotten&) = delete;
     ~made_here_forgotten() {
-      made &= ~here;
+      made.forget(here);
     }
-    crystal_set& made;
+    cycles_taken_because& made;
     crystal_set here = 0;
   };
   made_here_forgotten made_here(made_);
   // Marks one more cycle taken because of `by`.
   const auto make = [&](crystal_set cycle, crystal_set by) {
     if constexpr (tracked) {
-      made_by_[std::countr_zero(cycle)] = by;
-      made_ |= cycle;
+      made_.note(std::countr_zero(cycle), by);
       made_here.here |= cycle;
     }
   };
@@ -574,8 +565,8 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       if constexpr (tracked) {
         const std::int32_t index = std::countr_zero(neither);
         refuted_by_ =
-            chosen_behind((loop_at_once(now, index, true) | loop_at_once(now, index, false)) &
-                          ~(crystal_set{1} << index));
+            made_.chosen_behind((loop_at_once(now, index, true) | loop_at_once(now, index, false)) &
+                                ~(crystal_set{1} << index));
       }
       return false;
     }
@@ -589,7 +580,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     }
     if (!take_way<tracked>(search, now, index, closing)) {
       if constexpr (tracked) {
-        refuted_by_ = chosen_behind(refuted_by_);
+        refuted_by_ = made_.chosen_behind(refuted_by_);
       }
       return false;
     }
@@ -602,7 +593,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     const bool one_loop = pairs_make_one_loop(now.taken, open);
     if constexpr (tracked) {
       if (!one_loop) {
-        refuted_by_ = chosen_behind(search.cycles & ~open);
+        refuted_by_ = made_.chosen_behind(search.cycles & ~open);
       }
     }
     return one_loop;
@@ -614,7 +605,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     if (open_even == 0) {
       if (!one_way_parity_right) {
         if constexpr (tracked) {
-          refuted_by_ = chosen_behind(search.even);
+          refuted_by_ = made_.chosen_behind(search.even);
         }
         return false;  // only odd cycles are left, and none can mend the parity
       }
@@ -628,7 +619,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       bool completes = take_way<tracked>(search, now, index, closing);
       if (!completes) {
         if constexpr (tracked) {
-          refuted_by_ = chosen_behind(refuted_by_);
+          refuted_by_ = made_.chosen_behind(refuted_by_);
         }
       } else {
         completes = complete_in_order<tracked>(search, now, place, open & ~open_even, closing);
@@ -660,7 +651,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     completes = take_way<tracked>(search, next, index, next_closing);
     if (!completes) {
       if constexpr (tracked) {
-        refuted_by_ = chosen_behind(refuted_by_);
+        refuted_by_ = made_.chosen_behind(refuted_by_);
       }
     } else {
       completes = complete_in_order<tracked>(search, next, place + 1, rest_open, next_closing);
@@ -679,7 +670,7 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       completes = take_way<tracked>(search, now, index, closing);
       if (!completes) {
         if constexpr (tracked) {
-          refuted_by_ = chosen_behind(refuted_by_);
+          refuted_by_ = made_.chosen_behind(refuted_by_);
         }
       } else {
         completes = complete_in_order<tracked>(search, now, place + 1, rest_open, closing);

@@ -218,6 +218,31 @@ class refuted_cycle_sets {
   std::int32_t next_core_ = 0;
 };
 
+// The cycles a search over ways round took because loops, or the parity,
+// left them one way, and for each the cycles that did: a no that rests on
+// such a cycle rests on those instead.
+struct cycles_taken_because {
+  crystal_set cycles = 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): read only for `cycles`
+  std::array<crystal_set, table_cells> of_cycle;
+
+  void note(std::int32_t index, crystal_set because) {
+    of_cycle[index] = because;
+    cycles |= crystal_set{1} << index;
+  }
+  void forget(crystal_set noted) {
+    cycles &= ~noted;
+  }
+  // The cycles chosen that the cycles `met` rest on.
+  [[nodiscard]] crystal_set chosen_behind(crystal_set met) const {
+    while ((met & cycles) != 0) {
+      const std::int32_t index = std::countr_zero(met & cycles);
+      met = (met & ~(crystal_set{1} << index)) | of_cycle[index];
+    }
+    return met;
+  }
+};
+
 struct cycle_search {
   cycle_search(const alternating_cycles& searched, std::uint64_t& nodes_counted,
                refuted_cycle_nodes* refuted = nullptr)
@@ -306,18 +331,13 @@ struct cycle_search {
   // loop but the first, do join them all, in any order, since no two
   // cycles share a crystal.
   [[nodiscard]] bool pairs_make_one_loop(const chains& taken, crystal_set open);
-  // The cycles chosen that the cycles `met` rest on: each taken because of
-  // others stands for those.
-  [[nodiscard]] crystal_set chosen_behind(crystal_set met) const;
   // The cycles whose steps make the loop that cycle `index` closes at once
   // that way round, itself among them.
   [[nodiscard]] crystal_set loop_at_once(const in_order_chains& now, std::int32_t index,
                                          bool one_way) const;
   // The cycles of the search in order taken because loops or parity left
-  // them one way, and for each, the cycles that did.
-  crystal_set made_ = 0;
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): read only for cycles of made_
-  std::array<crystal_set, table_cells> made_by_;
+  // them one way.
+  cycles_taken_because made_;
   // Whether this node is looked up among those refuted before: once the
   // search has gone past a few nodes, and while nodes are met again often
   // enough to pay for it (in the search in order, counted over the whole

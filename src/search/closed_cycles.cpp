@@ -104,9 +104,10 @@ constexpr std::int32_t nodes_per_choice = 3;
 // The search over the ways of the closed cycles, in `order`. A way that
 // closes a loop is refuted by the cycles whose steps the loop goes through,
 // each taken the way it is: whatever is chosen for the others, that loop
-// closes again. At each node every open cycle is looked at both ways: one
-// that a loop leaves a single way is taken that way (because of the cycles
-// of that loop), and one that loops leave no way refutes the node. A no
+// closes again. After each choice, every open cycle whose steps enter a
+// chain the choice changed is looked at both ways: one that a loop leaves a
+// single way is taken that way (because of the cycles of that loop), and
+// one that loops leave no way refutes the node. A no
 // rests on the cycles chosen, not taken because of others: those are
 // replaced by the cycles that made them. So when neither way of a chosen
 // cycle fits, the chosen cycles that refuted them both, itself aside, are
@@ -119,10 +120,8 @@ struct closed_cycle_search {
   const cycle_order& order;
   std::int32_t nodes_left;
   std::uint64_t& nodes;
-  crystal_set involved = 0;  // the cycles of every loop met: all that a no rests on
-  crystal_set made = 0;      // the cycles taken because loops left them one way
-  // For those: the cycles of the loop (read only for cycles of `made`).
-  std::array<crystal_set, table_cells> made_by;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  crystal_set involved = 0;   // the cycles of every loop met: all that a no rests on
+  cycles_taken_because made;  // the cycles taken because loops left them one way
   // For each crystal a cycle steps into (`targets`, the only crystals they
   // are read for): that cycle, and the crystal of it that steps there one
   // way and the other. Only a closed cycle's own crystals step into its
@@ -212,15 +211,6 @@ struct closed_cycle_search {
     return changed;
   }
 
-  // The chosen cycles that a set of cycles rests on.
-  crystal_set chosen_behind(crystal_set cycles_met) const {
-    while ((cycles_met & made) != 0) {
-      const std::int32_t index = std::countr_zero(cycles_met & made);
-      cycles_met = (cycles_met & ~(crystal_set{1} << index)) | made_by[index];
-    }
-    return cycles_met;
-  }
-
   // Takes every open cycle that loops leave one way; false when loops leave
   // one none, and then `refuted_by` holds the chosen cycles that rests on.
   // Open cycles fitted both ways before the chains beginning at `changed`
@@ -252,13 +242,12 @@ struct closed_cycle_search {
       }
       involved |= one_loop | other_loop;
       if (one_closes && other_closes) {
-        refuted_by = chosen_behind((one_loop | other_loop) & ~own);
+        refuted_by = made.chosen_behind((one_loop | other_loop) & ~own);
         return false;
       }
       changed |= take(taken, index, other_closes) & targets;
-      made |= own;
+      made.note(index, (one_closes ? one_loop : other_loop) & ~own);
       made_here |= own;
-      made_by[index] = (one_closes ? one_loop : other_loop) & ~own;
       open &= ~own;
     }
     return true;
@@ -273,7 +262,7 @@ struct closed_cycle_search {
   bool fits(cycle_chains& taken, crystal_set open, crystal_set changed, crystal_set& refuted_by) {
     crystal_set made_here = 0;
     const bool fitted = fits_after_forcing(taken, open, changed, made_here, refuted_by);
-    made &= ~made_here;
+    made.forget(made_here);
     return fitted;
   }
 
