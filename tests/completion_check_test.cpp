@@ -470,6 +470,16 @@ bool makes_one_loop(const made_up_cycles& made_up, const ways& way_of) {
   return length == made_up.chain_count;
 }
 
+// Whether some ways of the made-up cycles make one loop: every way tried.
+bool some_ways_make_one_loop(const made_up_cycles& made_up) {
+  for (std::uint32_t ways = 0; ways < (1U << made_up.cycles.count); ++ways) {
+    if (makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether the ways a search over the made-up cycles found make one loop.
 bool ways_found_make_one_loop(const made_up_cycles& made_up, const cycle_search& search) {
   return makes_one_loop(made_up, [&search](std::int32_t index) {
@@ -491,11 +501,7 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
     const alternating_cycles& cycles = made_up.cycles;
     const std::int32_t even = made_up.even;
     with_three_even += even >= 3 ? 1 : 0;
-    bool expected = false;
-    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
-      expected =
-          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
-    }
+    const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
     cycle_search search{cycles, nodes};
     ASSERT_EQ(search.complete(taken, first_crystals(cycles.count)), expected) << "seed " << seed;
@@ -523,11 +529,7 @@ TEST(alternating_cycles, cycles_of_two_crystals_are_settled_without_a_search) {
     if (made_up.even < 3 || made_up.even != cycles.count) {
       continue;
     }
-    bool expected = false;
-    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
-      expected =
-          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
-    }
+    const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
     cycle_search search{cycles, nodes};
     ASSERT_EQ(search.complete(made_up.taken, first_crystals(cycles.count)), expected)
@@ -703,11 +705,7 @@ TEST(alternating_cycles, search_over_sets_joined_once_agrees_with_every_way_trie
     if (cycles.count == 0 || cycles.count > 16) {
       continue;
     }
-    bool expected = false;
-    for (std::uint32_t ways = 0; ways < (1U << cycles.count) && !expected; ++ways) {
-      expected =
-          makes_one_loop(made_up, [ways](std::int32_t index) { return (ways >> index & 1U) != 0; });
-    }
+    const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
     refuted_nodes.start_search();
     cycle_search search{cycles, nodes, &refuted_nodes};

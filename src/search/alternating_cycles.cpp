@@ -510,6 +510,19 @@ crystal_set cycle_search::loop_at_once(const in_order_chains& now, std::int32_t 
 }
 
 template <bool tracked>
+bool cycle_search::take_way_then_complete(const in_order& search, in_order_chains& now,
+                                          std::int32_t index, std::int32_t place, crystal_set open,
+                                          loop_closing_ways& closing) {
+  if (!take_way<tracked>(search, now, index, closing)) {
+    if constexpr (tracked) {
+      refuted_by_ = made_.chosen_behind(refuted_by_);
+    }
+    return false;
+  }
+  return complete_in_order<tracked>(search, now, place, open, closing);
+}
+
+template <bool tracked>
 bool cycle_search::complete_in_order(const in_order& search, in_order_chains& now,
                                      std::int32_t place, crystal_set open,
                                      loop_closing_ways closing) {
@@ -616,14 +629,8 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       make(open_even, search.even & ~open_even);
       const bool parity_right_above = odd_parity_right;
       odd_parity_right = true;
-      bool completes = take_way<tracked>(search, now, index, closing);
-      if (!completes) {
-        if constexpr (tracked) {
-          refuted_by_ = made_.chosen_behind(refuted_by_);
-        }
-      } else {
-        completes = complete_in_order<tracked>(search, now, place, open & ~open_even, closing);
-      }
+      const bool completes =
+          take_way_then_complete<tracked>(search, now, index, place, open & ~open_even, closing);
       odd_parity_right = parity_right_above;
       return completes;
     }
@@ -648,14 +655,8 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     }
     loop_closing_ways next_closing = closing;
     taken_one_way[index] = true;
-    completes = take_way<tracked>(search, next, index, next_closing);
-    if (!completes) {
-      if constexpr (tracked) {
-        refuted_by_ = made_.chosen_behind(refuted_by_);
-      }
-    } else {
-      completes = complete_in_order<tracked>(search, next, place + 1, rest_open, next_closing);
-    }
+    completes =
+        take_way_then_complete<tracked>(search, next, index, place + 1, rest_open, next_closing);
   }
   if (!completes) {
     const crystal_set one_way_refuted_by = refuted_by_;
@@ -667,14 +668,8 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
     }
     if (!tracked || (one_way_refuted_by & own) != 0) {
       taken_one_way[index] = false;
-      completes = take_way<tracked>(search, now, index, closing);
-      if (!completes) {
-        if constexpr (tracked) {
-          refuted_by_ = made_.chosen_behind(refuted_by_);
-        }
-      } else {
-        completes = complete_in_order<tracked>(search, now, place + 1, rest_open, closing);
-      }
+      completes =
+          take_way_then_complete<tracked>(search, now, index, place + 1, rest_open, closing);
       if (tracked && !completes && (refuted_by_ & own) != 0) {
         refuted_by_ = (one_way_refuted_by | refuted_by_) & ~own;
       }

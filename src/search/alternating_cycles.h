@@ -314,6 +314,12 @@ struct cycle_search {
   [[nodiscard]] bool complete_in_order(const in_order& search, in_order_chains& now,
                                        std::int32_t place, crystal_set open,
                                        loop_closing_ways closing);
+  // Takes cycle `index` the way `taken_one_way` holds, then the cycles of
+  // `open` from `place` on.
+  template <bool tracked>
+  [[nodiscard]] bool take_way_then_complete(const in_order& search, in_order_chains& now,
+                                            std::int32_t index, std::int32_t place,
+                                            crystal_set open, loop_closing_ways& closing);
   // The search in order below a node that is not known to be refuted.
   template <bool tracked>
   [[nodiscard]] bool complete_in_order_node(const in_order& search, in_order_chains& now,
