@@ -325,7 +325,7 @@ struct cycle_search {
   [[nodiscard]] bool complete_in_order_node(const in_order& search, in_order_chains& now,
                                             std::int32_t place, crystal_set open,
                                             loop_closing_ways closing);
-  crystal_set refuted_by_ = 0;
+  crystal_set refuted_by_ = 0;  // what the search in order's last no rested on
   // With every open cycle of two crystals, whether some ways round make one
   // loop, found without a search; `taken_one_way` then holds them. Taking
   // such a cycle the other way round swaps where the chains of its two

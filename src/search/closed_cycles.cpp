@@ -107,14 +107,13 @@ constexpr std::int32_t nodes_per_choice = 3;
 // closes again. After each choice, every open cycle whose steps enter a
 // chain the choice changed is looked at both ways: one that a loop leaves a
 // single way is taken that way (because of the cycles of that loop), and
-// one that loops leave no way refutes the node. A no
-// rests on the cycles chosen, not taken because of others: those are
-// replaced by the cycles that made them. So when neither way of a chosen
-// cycle fits, the chosen cycles that refuted them both, itself aside, are
-// what the search must change; and when a refutation of one way does not
-// go through the cycle itself, the other way meets it as well and is not
-// tried. The search then goes straight back to the latest cycle it can
-// change.
+// one that loops leave no way refutes the node. A no rests on the cycles
+// chosen, not on those taken because of others, which stand for the cycles
+// that made them. So when neither way of a chosen cycle fits, the chosen
+// cycles that refuted them both, itself aside, are what the search must
+// change; and when a refutation of one way does not go through the cycle
+// itself, the other way meets it as well and is not tried. The search then
+// goes straight back to the latest cycle it can change.
 struct closed_cycle_search {
   const alternating_cycles& cycles;
   const cycle_order& order;
@@ -126,12 +125,12 @@ struct closed_cycle_search {
   // are read for): that cycle, and the crystal of it that steps there one
   // way and the other. Only a closed cycle's own crystals step into its
   // targets, each of them one way.
-  std::array<std::uint8_t, table_cells>
-      target_cycle;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::array<std::uint8_t, table_cells>
-      entered_one_way_from;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  std::array<std::uint8_t, table_cells>
-      entered_other_way_from;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for `targets`
+  std::array<std::uint8_t, table_cells> target_cycle;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for `targets`
+  std::array<std::uint8_t, table_cells> entered_one_way_from;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for `targets`
+  std::array<std::uint8_t, table_cells> entered_other_way_from;
   crystal_set targets = 0;
 
   closed_cycle_search(const alternating_cycles& cycles_to_take, const cycle_order& cycle_order,
@@ -401,6 +400,7 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
                  [](crystal_cell end) { return static_cast<std::uint8_t>(end); });
   crystal_set refuted_by = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
+  // Each cycle fits both ways alone, so none needs looking at before a choice.
   if (!search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by)) {
     if (refuted != nullptr) {
       refuted->insert(described);
