@@ -775,11 +775,15 @@ bool some_way_has_no_loop(const made_up_cycles& made_up, std::int32_t crystal_co
 TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   int fit = 0;
   int refuted = 0;
+  int many_cycles = 0;  // sets large enough for the search that looks at cycles after each choice
   refuted_cycle_sets remembered;
   for (std::uint64_t seed = 1; seed <= 80000; ++seed) {
     puzzle_random random(seed * 9011);
-    const std::int32_t crystal_count = random.between(4, 24);
-    made_up_cycles made_up = make_up_cycles(random, crystal_count, 2, random.between(0, 2), 5);
+    // Every fourth set has more, smaller cycles.
+    const bool many = seed % 4 == 0;
+    const std::int32_t crystal_count = many ? random.between(24, 40) : random.between(4, 24);
+    made_up_cycles made_up =
+        make_up_cycles(random, crystal_count, 2, random.between(0, 2), many ? 3 : 5);
     if (!settled_one_by_one(made_up)) {
       continue;
     }
@@ -791,9 +795,11 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
               expected)
         << "seed " << seed << ", with what earlier seeds refuted";
     (expected ? fit : refuted) += 1;
+    many_cycles += made_up.cycles.count >= 9 ? 1 : 0;
   }
   EXPECT_GT(fit, 2000);
   EXPECT_GT(refuted, 2000);
+  EXPECT_GT(many_cycles, 1000);
 }
 
 // What a refutation of closed cycles rested on, remembered, refutes every

@@ -443,6 +443,20 @@ TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cy
   EXPECT_LT(state.completion.cycle_nodes, 1500U);
 }
 
+TEST_F(find_sequence_test, rules_out_starts_with_a_few_closed_cycles_within_a_look) {
+  // No walk. Every start leaves seven closed cycles, which the search that
+  // chooses their ways in order refutes in 122 nodes, within a look's 128.
+  // The search that looks at the cycles each choice changes needs 56
+  // choices, three nodes each: its looks ran out, and 483 prefixes were
+  // walked and 10 questions asked.
+  const crystal_ring ring =
+      ring_of({-16, -2, 10,  -36, 2,   16, -16, -38, -38, -16, -2,  10,  16,  -13, 10,  10,
+               -2,  -6, -16, 38,  -38, 32, 46,  -16, -16, -2,  -38, -16, 2,   38,  -32, -2,
+               10,  16, -46, -26, 16,  2,  -31, -2,  -2,  -38, 16,  10,  -10, -46, -46, -16});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_EQ(state.nodes_visited, 0U);
+}
+
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
   // No walk. Each of the 109 last crystals tried leaves six odd cycles of
   // three crystals and three even ones that no ways of theirs fit. Searched

@@ -95,11 +95,97 @@ struct cycle_chains {
   std::array<std::uint32_t, table_cells> cycles_in{};
 };
 
-// A node of the search looks at both ways of each cycle that its choice
+// The search over the ways of a few closed cycles, in `order`. A way that
+// closes a loop is refuted by the cycles whose steps the loop goes through,
+// each taken the way it is: whatever is chosen for the others, that loop
+// closes again. So when neither way of a cycle fits, the cycles that
+// refuted them both, itself aside, are what the search must change; and when
+// a refutation of one way does not go through the cycle itself, the other
+// way meets it as well and is not tried. The search then goes straight back
+// to the latest cycle it can change. Below `cycles_looked_at_from` cycles
+// this costs less than the search below, whose nodes look at the cycles
+// each choice changed: a node here costs a third as much, and so few
+// cycles need few nodes; on `48 -16 -2 10 -36 …`, whose starts leave seven
+// cycles, it refutes each start in 122 nodes, where the other takes 56
+// choices, three nodes each.
+struct few_closed_cycles_search {
+  const alternating_cycles& cycles;
+  const cycle_order& order;
+  std::int32_t nodes_left;
+  std::uint64_t& nodes;
+  std::array<bool, table_cells> one_way{};  // for each cycle taken: its way
+  crystal_set involved = 0;                 // the cycles of every loop met: all that a no rests on
+
+  // Takes cycle `index` the way `one_way[index]` says; when that closes a
+  // loop, `refuted_by` holds the cycles it goes through.
+  bool take(cycle_chains& taken, std::int32_t index, crystal_set& refuted_by) {
+    const std::uint32_t own = std::uint32_t{1} << index;
+    for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+      const std::int32_t from = lowest_crystal(rest);
+      const std::int32_t into = one_way[index] ? cycles.one_way[from] : cycles.other_way[from];
+      const std::int32_t first = taken.end[from];
+      const std::int32_t last = taken.end[into];
+      if (last == from) {
+        refuted_by = taken.cycles_in[from] | own;
+        involved |= refuted_by;
+        return false;
+      }
+      const std::uint32_t joined = taken.cycles_in[from] | taken.cycles_in[into] | own;
+      taken.end[first] = static_cast<std::uint8_t>(last);
+      taken.end[last] = static_cast<std::uint8_t>(first);
+      taken.cycles_in[first] = joined;
+      taken.cycles_in[last] = joined;
+    }
+    return true;
+  }
+
+  // Whether the cycles from `place` on can each be taken some way round
+  // without closing a loop; true too when the nodes run out. On a no,
+  // `refuted_by` holds the cycles before `place` that refute it. The first
+  // way is taken on a copy of the chains, the other on `taken`, which the
+  // caller has no more use for.
+  bool fits(std::int32_t place, cycle_chains& taken, crystal_set& refuted_by) {
+    if (place == cycles.count || nodes_left <= 0) {
+      return true;
+    }
+    --nodes_left;
+    ++nodes;
+    const std::int32_t index = order[place];
+    const crystal_set own = crystal_set{1} << index;
+    const auto way_fits = [&](bool way, cycle_chains& next, crystal_set& way_refuted_by) {
+      one_way[index] = way;
+      return take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by);
+    };
+    crystal_set one_way_refuted_by = 0;
+    {
+      cycle_chains next = taken;
+      if (way_fits(true, next, one_way_refuted_by)) {
+        return true;
+      }
+    }
+    if ((one_way_refuted_by & own) == 0) {
+      refuted_by = one_way_refuted_by;  // the other way meets the same loop
+      return false;
+    }
+    crystal_set other_way_refuted_by = 0;
+    if (way_fits(false, taken, other_way_refuted_by)) {
+      return true;
+    }
+    if ((other_way_refuted_by & own) == 0) {
+      refuted_by = other_way_refuted_by;
+      return false;
+    }
+    refuted_by = (one_way_refuted_by | other_way_refuted_by) & ~own;
+    return false;
+  }
+};
+
+// A node of the search below looks at both ways of each cycle that its choice
 // may have changed: it costs about three times what a node without those
 // looks did, and counts as three against the nodes a search may take, which
 // are weighed against walk prefixes.
 constexpr std::int32_t nodes_per_choice = 3;
+constexpr std::int32_t cycles_looked_at_from = 9;
 
 // The search over the ways of the closed cycles, in `order`. A way that
 // closes a loop is refuted by the cycles whose steps the loop goes through,
@@ -394,21 +480,29 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   assert(cycles.count <= 32);  // each cycle has two crystals or more
-  closed_cycle_search search{cycles, order, node_budget, nodes};
   cycle_chains chains_before;
   std::transform(start.end.begin(), start.end.end(), chains_before.end.begin(),
                  [](crystal_cell end) { return static_cast<std::uint8_t>(end); });
   crystal_set refuted_by = 0;
+  crystal_set involved = 0;
   // Running out of nodes says the cycles may fit: a no is always the search's.
-  // Each cycle fits both ways alone, so none needs looking at before a choice.
-  if (!search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by)) {
-    if (refuted != nullptr) {
-      refuted->insert(described);
-      refuted->insert_core(cycles, start, search.involved);
-    }
-    return false;
+  bool fit = true;
+  if (cycles.count < cycles_looked_at_from) {
+    few_closed_cycles_search search{cycles, order, node_budget, nodes};
+    fit = search.fits(0, chains_before, refuted_by);
+    involved = search.involved;
+  } else {
+    closed_cycle_search search{cycles, order, node_budget, nodes};
+    // Each cycle fits both ways alone, so none needs looking at before a
+    // choice.
+    fit = search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by);
+    involved = search.involved;
   }
-  return true;
+  if (!fit && refuted != nullptr) {
+    refuted->insert(described);
+    refuted->insert_core(cycles, start, involved);
+  }
+  return fit;
 }
 
 }  // namespace crystal
