@@ -670,8 +670,10 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       taken_one_way[index] = false;
       completes =
           take_way_then_complete<tracked>(search, now, index, place + 1, rest_open, closing);
-      if (tracked && !completes && (refuted_by_ & own) != 0) {
-        refuted_by_ = (one_way_refuted_by | refuted_by_) & ~own;
+      if constexpr (tracked) {
+        if (!completes) {
+          refuted_by_ = refuted_either_way(one_way_refuted_by, refuted_by_, own);
+        }
       }
     }
   }

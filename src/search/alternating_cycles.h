@@ -243,6 +243,16 @@ struct cycles_taken_because {
   }
 };
 
+// What a no rests on when neither way of the cycle `own` fits, each way
+// refuted by the cycles taken before that its loops go through: when the
+// other way's refutation does not go through the cycle, it alone; when both
+// do, the cycles of both but this one, which is what must change.
+constexpr crystal_set refuted_either_way(crystal_set one_way_refuted_by,
+                                         crystal_set other_way_refuted_by, crystal_set own) {
+  return (other_way_refuted_by & own) == 0 ? other_way_refuted_by
+                                           : (one_way_refuted_by | other_way_refuted_by) & ~own;
+}
+
 struct cycle_search {
   cycle_search(const alternating_cycles& searched, std::uint64_t& nodes_counted,
                refuted_cycle_nodes* refuted = nullptr)

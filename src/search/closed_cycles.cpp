@@ -85,16 +85,6 @@ bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set m
   return closed;
 }
 
-// What a no rests on when neither way of the cycle `own` fits, each way
-// refuted by the cycles taken before that its loops go through: when the
-// other way's refutation does not go through the cycle, it alone; when both
-// do, the cycles of both but this one, which is what must change.
-constexpr crystal_set refuted_either_way(crystal_set one_way_refuted_by,
-                                         crystal_set other_way_refuted_by, crystal_set own) {
-  return (other_way_refuted_by & own) == 0 ? other_way_refuted_by
-                                           : (one_way_refuted_by | other_way_refuted_by) & ~own;
-}
-
 // Chains as the search over closed cycles takes their ways: at both ends
 // of each chain, the cycles whose steps it holds, so that a loop names its
 // cycles at once. A ring holds at most 24 closed cycles. The ends are bytes
