@@ -491,6 +491,7 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
   int with_three_even = 0;
+  refuted_cycle_nodes refuted_nodes;
   for (std::uint64_t seed = 1; seed <= 60000; ++seed) {
     puzzle_random random(seed * 7001);
     made_up_cycles made_up = make_up_cycles(random, random.between(4, 24), 3, 0, 6);
@@ -507,6 +508,15 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
     ASSERT_EQ(search.complete(taken, first_crystals(cycles.count)), expected) << "seed " << seed;
     // A yes comes with the ways it found.
     ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    // Without what each no rests on, the search in order follows the ways
+    // of its last few cycles, odd ones among them, instead of taking them.
+    refuted_nodes.start_walk_search();
+    refuted_nodes.in_order_reasons_stopped = true;
+    cycle_search untracked_search{cycles, nodes, &refuted_nodes};
+    ASSERT_EQ(untracked_search.complete(taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, untracked_search))
+        << "seed " << seed;
     (expected ? found : refuted) += 1;
   }
   EXPECT_GT(found, 2000);

@@ -470,6 +470,18 @@ TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on
   EXPECT_LT(state.completion.cycle_nodes, 1500U);
 }
 
+TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_taking_them) {
+  // No walk. Each of the 38 last crystals tried leaves five even cycles of
+  // six crystals and three odd ones of three, whose ways close no loop
+  // early: searched to the last cycle, 2,963 cycle nodes.
+  const crystal_ring ring =
+      ring_of({26,  -5, -17, 34,  19,  17,  34,  -19, -17, -34, -29, -17, 26,  -29, 17,  -38,
+               -29, 44, -10, -29, 17,  -34, -43, -17, 22,  43,  -17, -34, 29,  -17, -14, -29,
+               31,  14, 29,  17,  -22, 29,  31,  10,  19,  -31, -38, 29,  -17, -14, -5,  -17});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
   // No walk. Each of the 76 last crystals tried leaves five even cycles of
   // six crystals and two odd ones of three, much alike from one last

@@ -145,6 +145,11 @@ constexpr std::int32_t in_order_remembered_per_node_met_again = 4;
 // choices, one choice in eight is gone back past without its other way.
 constexpr std::int32_t trial_choices_kept = 16;
 constexpr std::int32_t choices_kept_per_choice_passed = 8;
+// A node of the search in order with this many open cycles or fewer
+// follows every way of them: a way followed costs a few reads of the chains
+// a step, where a node copies them and takes its steps. With more, the
+// loops a search closes early rule out more ways than following tries.
+constexpr std::int32_t most_cycles_followed = 5;
 // A search over fewer cycles than this looks at every one at every node,
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
@@ -496,6 +501,73 @@ bool cycle_search::pairs_make_one_loop(const chains& taken, crystal_set open) {
   return loops_left == 1;
 }
 
+struct cycle_search::followed_ways {
+  std::array<std::int32_t, table_cells> cycle{};  // the open cycles, in the order taken
+  // Whether an even cycle is among those from each place on: without one,
+  // nothing below can mend a wrong parity.
+  std::array<bool, table_cells + 1> even_from{};
+  std::int32_t count = 0;
+  crystal_set even = 0;  // the even cycles, which change the parity of the number of loops
+  const chains* taken = nullptr;
+  std::int32_t steps = 0;  // the open cycles' steps, all that are left
+  std::int32_t first = 0;  // the crystal each set of ways is followed from
+};
+
+bool cycle_search::ways_followed_make_one_loop(const in_order& search, const chains& taken,
+                                               std::int32_t place, crystal_set open) {
+  followed_ways ways;
+  crystal_set stepping = 0;
+  for (crystal_set rest = open; rest != 0; ++place) {
+    const crystal_set own = crystal_set{1} << search.order[place];
+    if ((rest & own) != 0) {
+      ways.cycle[ways.count++] = search.order[place];
+      rest &= ~own;
+      stepping |= cycles.members[search.order[place]];
+    }
+  }
+  for (std::int32_t level = ways.count - 1; level >= 0; --level) {
+    ways.even_from[level] =
+        ways.even_from[level + 1] || (search.even & (crystal_set{1} << ways.cycle[level])) != 0;
+  }
+  ways.even = search.even;
+  ways.taken = &taken;
+  ways.steps = set_size(stepping);
+  assert(taken.steps_left == ways.steps);
+  ways.first = lowest_crystal(stepping);
+  const bool one_way_loops_odd =
+      (!ways.even_from[0] && odd_parity_right) || loops_one_way(taken, open) % 2 == 1;
+  return follow_ways(ways, 0, 0, one_way_loops_odd);
+}
+
+bool cycle_search::follow_ways(const followed_ways& ways, std::int32_t level,
+                               crystal_set other_way_crystals, bool loops_odd) {
+  if (!loops_odd && !ways.even_from[level]) {
+    return false;  // only odd cycles are left, and none can mend the parity
+  }
+  if (level == ways.count) {
+    std::int32_t hops = 0;
+    std::int32_t at = ways.first;
+    do {
+      const std::int32_t into =
+          (other_way_crystals & bit_of(at)) != 0 ? cycles.other_way[at] : cycles.one_way[at];
+      at = ways.taken->end[into];
+      ++hops;
+    } while (at != ways.first && hops < ways.steps);
+    // Each crystal that steps is reached once at most, so after as many
+    // steps as there are the trail is back where it began.
+    return hops == ways.steps;
+  }
+  const std::int32_t index = ways.cycle[level];
+  const crystal_set own = crystal_set{1} << index;
+  taken_one_way[index] = true;
+  if (follow_ways(ways, level + 1, other_way_crystals, loops_odd)) {
+    return true;
+  }
+  taken_one_way[index] = false;
+  return follow_ways(ways, level + 1, other_way_crystals | cycles.members[index],
+                     loops_odd != ((ways.even & own) != 0));
+}
+
 crystal_set cycle_search::loop_at_once(const in_order_chains& now, std::int32_t index,
                                        bool one_way) const {
   const crystal_table& targets = one_way ? cycles.one_way : cycles.other_way;
@@ -610,6 +682,10 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
       }
     }
     return one_loop;
+  }
+  // Keeping what each no rests on needs the loops taken in order.
+  if (!tracked && set_size(open) <= most_cycles_followed) {
+    return ways_followed_make_one_loop(search, now.taken, place, open);
   }
   // Only the even cycles change the parity of the number of loops.
   const crystal_set open_even = open & search.even;
