@@ -34,17 +34,19 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,664
-// rings (the hard set, eleven climbs against this search and one that went
-// on from their worst rings), on this search.
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,743
+// rings (the hard set, the climbs against this search and those that went
+// on from their worst rings), on this search; the fit's constant (-0.1) is
+// taken as none.
 struct cost_model {
-  double base = 0.8;
-  double per_prefix = 0.0295;
-  double per_question = 0.553;
-  double per_last_crystal = 0.125;
-  double per_cycle_node = 0.051;
-  double per_start_checked = 0.042;
-  double per_closed_cycle_node = 0.038;
+  double base = 0.0;
+  double per_prefix = 0.028;
+  double per_question = 0.69;
+  double per_last_crystal = 0.124;
+  double per_cycle_node = 0.074;
+  double per_start_checked = 0.046;
+  double per_closed_cycle_node = 0.054;
+  double per_way_followed = 0.033;
 };
 
 struct measured_search {
@@ -60,7 +62,8 @@ struct measured_search {
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
            model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
            model.per_start_checked * static_cast<double>(work.starts_checked) +
-           model.per_closed_cycle_node * static_cast<double>(work.closed_cycle_nodes);
+           model.per_closed_cycle_node * static_cast<double>(work.closed_cycle_nodes) +
+           model.per_way_followed * static_cast<double>(work.ways_followed);
   }
 
   // The real time: best of twenty, in microseconds.
@@ -280,7 +283,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", puzzle_text(worst).c_str());
     std::fprintf(stderr,
                  "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
-                 "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes: %s\n",
+                 "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes %6llu "
+                 "ways followed: %s\n",
                  from_file.empty() ? family_names[climb] : "from file", took, worst_cost,
                  static_cast<unsigned long long>(search.state.nodes_visited),
                  static_cast<unsigned long long>(search.state.completion.questions),
@@ -288,6 +292,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(search.state.completion.cycle_nodes),
                  static_cast<unsigned long long>(search.state.completion.starts_checked),
                  static_cast<unsigned long long>(search.state.completion.closed_cycle_nodes),
+                 static_cast<unsigned long long>(search.state.completion.ways_followed),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

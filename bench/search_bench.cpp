@@ -105,6 +105,7 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
   bench_state.counters["starts_checked"] = static_cast<double>(state.completion.starts_checked);
   bench_state.counters["closed_cycle_nodes"] =
       static_cast<double>(state.completion.closed_cycle_nodes);
+  bench_state.counters["ways_followed"] = static_cast<double>(state.completion.ways_followed);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 

@@ -22,8 +22,8 @@ namespace {
 
 // One ring's time and the counts that explain it: 1, walk prefixes,
 // questions, last crystals tried, cycle nodes, starts checked, closed-cycle
-// nodes.
-constexpr int fitted_terms = 7;
+// nodes, ways followed.
+constexpr int fitted_terms = 8;
 struct timed_ring {
   double microseconds = 0;
   std::array<double, fitted_terms> counts{};
@@ -82,9 +82,10 @@ void print_fit(const std::vector<timed_ring>& rings) {
   }
   std::printf(
       "fit: time = %.3f + %.4f x prefixes + %.3f x questions + %.4f x last crystals + %.4f x "
-      "cycle nodes + %.3f x starts checked + %.3f x closed-cycle nodes (us; R^2 %.3f)\n",
+      "cycle nodes + %.3f x starts checked + %.3f x closed-cycle nodes + %.4f x ways followed "
+      "(us; R^2 %.3f)\n",
       weights[0], weights[1], weights[2], weights[3], weights[4], weights[5], weights[6],
-      total > 0 ? 1 - residual / total : 1.0);
+      weights[7], total > 0 ? 1 - residual / total : 1.0);
 }
 
 }  // namespace
@@ -122,16 +123,18 @@ int main(int argc, char** argv) {
         {best,
          {1.0, static_cast<double>(state.nodes_visited), static_cast<double>(work.questions),
           static_cast<double>(work.ends_tried), static_cast<double>(work.cycle_nodes),
-          static_cast<double>(work.starts_checked), static_cast<double>(work.closed_cycle_nodes)}});
+          static_cast<double>(work.starts_checked), static_cast<double>(work.closed_cycle_nodes),
+          static_cast<double>(work.ways_followed)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
-        "nodes %3llu starts checked %5llu closed-cycle nodes\n",
+        "nodes %3llu starts checked %5llu closed-cycle nodes %6llu ways followed\n",
         best, found ? "yes" : "no", static_cast<unsigned long long>(state.nodes_visited),
         static_cast<unsigned long long>(work.questions),
         static_cast<unsigned long long>(work.ends_tried),
         static_cast<unsigned long long>(work.cycle_nodes),
         static_cast<unsigned long long>(work.starts_checked),
-        static_cast<unsigned long long>(work.closed_cycle_nodes));
+        static_cast<unsigned long long>(work.closed_cycle_nodes),
+        static_cast<unsigned long long>(work.ways_followed));
   }
   if (timed.empty()) {
     return 0;

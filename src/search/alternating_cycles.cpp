@@ -545,6 +545,7 @@ bool cycle_search::follow_ways(const followed_ways& ways, std::int32_t level,
     return false;  // only odd cycles are left, and none can mend the parity
   }
   if (level == ways.count) {
+    ++ways_followed;
     std::int32_t hops = 0;
     std::int32_t at = ways.first;
     do {

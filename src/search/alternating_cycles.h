@@ -267,6 +267,9 @@ struct cycle_search {
   std::int32_t in_order_nodes_here = 0;
   std::int32_t nodes_remembered = 0;
   std::int32_t nodes_met_again = 0;
+  // Sets of ways followed to the end by the search in order's last nodes,
+  // counted on: each costs a few reads a step, less than a node.
+  std::uint64_t ways_followed = 0;
   // Every open cycle is odd and the parity was found right above this node:
   // taking an odd cycle either way changes the number of loops by an even
   // number, so it is right below it too.

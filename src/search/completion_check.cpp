@@ -187,7 +187,9 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  if (!search.complete(choices.taken, first_crystals(cycles.count))) {
+  const bool completes = search.complete(choices.taken, first_crystals(cycles.count));
+  work.ways_followed += search.ways_followed;
+  if (!completes) {
     if (looks_up) {
       refuted->insert(described);
     }

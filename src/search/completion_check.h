@@ -47,6 +47,7 @@ struct completion_work {
   std::uint64_t starts_checked = 0;      // start crystals constrained by the check's forcing
   std::uint64_t closed_cycle_nodes = 0;  // nodes of the search over closed cycles' ways
   std::uint64_t cycle_sets_known = 0;    // sets of cycles refuted before, met again
+  std::uint64_t ways_followed = 0;       // sets of cycles' ways followed instead of taken
 };
 
 // True when a walk standing on `current` can go on to enter every crystal of

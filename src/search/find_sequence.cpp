@@ -65,6 +65,7 @@ struct walk_or_ask {
 constexpr std::uint64_t question_base_cost = 36;
 constexpr std::uint64_t cost_per_last_crystal = 7;
 constexpr std::uint64_t cost_per_cycle_node = 3;
+constexpr std::uint64_t cost_per_way_followed = 1;
 constexpr std::uint64_t walk_anyway_every = 4;
 constexpr std::uint64_t probe_gap_growth = 2;
 // A probe walks for up to twice what a question has cost of late, and at
@@ -78,7 +79,7 @@ constexpr std::uint64_t first_question_cost_guess = 50;
 // What the completion check has done, in walk prefixes.
 std::uint64_t questions_cost(const completion_work& work) {
   return question_base_cost * work.questions + cost_per_last_crystal * work.ends_tried +
-         cost_per_cycle_node * work.cycle_nodes;
+         cost_per_cycle_node * work.cycle_nodes + cost_per_way_followed * work.ways_followed;
 }
 
 // What the search has cost so far, walks and questions, in walk prefixes.
