@@ -501,72 +501,58 @@ bool cycle_search::pairs_make_one_loop(const chains& taken, crystal_set open) {
   return loops_left == 1;
 }
 
-struct cycle_search::followed_ways {
-  std::array<std::int32_t, table_cells> cycle{};  // the open cycles, in the order taken
-  // Whether an even cycle is among those from each place on: without one,
-  // nothing below can mend a wrong parity.
-  std::array<bool, table_cells + 1> even_from{};
-  std::int32_t count = 0;
-  crystal_set even = 0;  // the even cycles, which change the parity of the number of loops
-  const chains* taken = nullptr;
-  std::int32_t steps = 0;  // the open cycles' steps, all that are left
-  std::int32_t first = 0;  // the crystal each set of ways is followed from
-};
-
 bool cycle_search::ways_followed_make_one_loop(const in_order& search, const chains& taken,
                                                std::int32_t place, crystal_set open) {
-  followed_ways ways;
+  std::array<std::int32_t, table_cells> in_order_open{};  // the open cycles, in the order taken
+  std::int32_t open_count = 0;
   crystal_set stepping = 0;
   for (crystal_set rest = open; rest != 0; ++place) {
     const crystal_set own = crystal_set{1} << search.order[place];
     if ((rest & own) != 0) {
-      ways.cycle[ways.count++] = search.order[place];
+      in_order_open[open_count++] = search.order[place];
       rest &= ~own;
       stepping |= cycles.members[search.order[place]];
     }
   }
-  for (std::int32_t level = ways.count - 1; level >= 0; --level) {
-    ways.even_from[level] =
-        ways.even_from[level + 1] || (search.even & (crystal_set{1} << ways.cycle[level])) != 0;
-  }
-  ways.even = search.even;
-  ways.taken = &taken;
-  ways.steps = set_size(stepping);
-  assert(taken.steps_left == ways.steps);
-  ways.first = lowest_crystal(stepping);
-  const bool one_way_loops_odd =
-      (!ways.even_from[0] && odd_parity_right) || loops_one_way(taken, open) % 2 == 1;
-  return follow_ways(ways, 0, 0, one_way_loops_odd);
-}
-
-bool cycle_search::follow_ways(const followed_ways& ways, std::int32_t level,
-                               crystal_set other_way_crystals, bool loops_odd) {
-  if (!loops_odd && !ways.even_from[level]) {
+  const std::int32_t steps = set_size(stepping);
+  assert(taken.steps_left == steps);
+  bool loops_odd =
+      (open & search.even) == 0 && odd_parity_right ? true : loops_one_way(taken, open) % 2 == 1;
+  if (!loops_odd && (open & search.even) == 0) {
     return false;  // only odd cycles are left, and none can mend the parity
   }
-  if (level == ways.count) {
-    ++ways_followed;
-    std::int32_t hops = 0;
-    std::int32_t at = ways.first;
-    do {
-      const std::int32_t into =
-          (other_way_crystals & bit_of(at)) != 0 ? cycles.other_way[at] : cycles.one_way[at];
-      at = ways.taken->end[into];
-      ++hops;
-    } while (at != ways.first && hops < ways.steps);
-    // Each crystal that steps is reached once at most, so after as many
-    // steps as there are the trail is back where it began.
-    return hops == ways.steps;
+  // The sets of ways in an order in which each differs from the one before
+  // in one cycle's way (the first cycle's changing slowest), so that the
+  // crystals taken the other way round and the parity change by one cycle.
+  const std::int32_t first = lowest_crystal(stepping);
+  crystal_set other_way_crystals = 0;
+  const std::uint32_t sets_of_ways = std::uint32_t{1} << open_count;
+  for (std::uint32_t tried = 1;; ++tried) {
+    if (loops_odd) {
+      ++ways_followed;
+      std::int32_t hops = 0;
+      std::int32_t at = first;
+      do {
+        const std::int32_t into =
+            (other_way_crystals & bit_of(at)) != 0 ? cycles.other_way[at] : cycles.one_way[at];
+        at = taken.end[into];
+        ++hops;
+      } while (at != first);  // each crystal that steps leads to one other, so the trail comes back
+      if (hops == steps) {
+        for (std::int32_t level = 0; level < open_count; ++level) {
+          taken_one_way[in_order_open[level]] =
+              (other_way_crystals & cycles.members[in_order_open[level]]) == 0;
+        }
+        return true;
+      }
+    }
+    if (tried == sets_of_ways) {
+      return false;
+    }
+    const std::int32_t index = in_order_open[open_count - 1 - std::countr_zero(tried)];
+    other_way_crystals ^= cycles.members[index];
+    loops_odd ^= (search.even & (crystal_set{1} << index)) != 0;
   }
-  const std::int32_t index = ways.cycle[level];
-  const crystal_set own = crystal_set{1} << index;
-  taken_one_way[index] = true;
-  if (follow_ways(ways, level + 1, other_way_crystals, loops_odd)) {
-    return true;
-  }
-  taken_one_way[index] = false;
-  return follow_ways(ways, level + 1, other_way_crystals | cycles.members[index],
-                     loops_odd != ((ways.even & own) != 0));
 }
 
 crystal_set cycle_search::loop_at_once(const in_order_chains& now, std::int32_t index,

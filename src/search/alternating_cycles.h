@@ -351,20 +351,14 @@ struct cycle_search {
   // cycles share a crystal.
   [[nodiscard]] bool pairs_make_one_loop(const chains& taken, crystal_set open);
   // With few cycles open, whether some ways round make one loop, found by
-  // following the steps of each set of ways along the chains, in the order
-  // the search would take them, instead of taking them on copies of the
-  // chains: with only the open cycles' steps left, their ways make one loop
-  // when the steps followed from one crystal come back to it through every
-  // crystal that steps. `taken_one_way` then holds the first ways that do.
-  // A wrong parity, once no even cycle is left to mend it, rules out the
-  // ways below at once.
-  struct followed_ways;
+  // following the steps of each set of ways along the chains instead of
+  // taking them on copies of the chains: with only the open cycles' steps
+  // left, their ways make one loop when the steps followed from one crystal
+  // come back to it through every crystal that steps. `taken_one_way` then
+  // holds the ways found. Sets of ways with the wrong parity are not
+  // followed.
   [[nodiscard]] bool ways_followed_make_one_loop(const in_order& search, const chains& taken,
                                                  std::int32_t place, crystal_set open);
-  // The ways of the followed cycles from `level` on, with the crystals of
-  // those before taken the other way round in `other_way_crystals`.
-  [[nodiscard]] bool follow_ways(const followed_ways& ways, std::int32_t level,
-                                 crystal_set other_way_crystals, bool loops_odd);
   // The cycles whose steps make the loop that cycle `index` closes at once
   // that way round, itself among them.
   [[nodiscard]] crystal_set loop_at_once(const in_order_chains& now, std::int32_t index,
