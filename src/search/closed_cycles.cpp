@@ -109,32 +109,63 @@ struct cycle_chains {
 // cycles, it refutes each start in 122 nodes, where the other takes 56
 // choices, three nodes each.
 struct few_closed_cycles_search {
+  using chain_ends = std::array<std::uint8_t, table_cells>;
   const alternating_cycles& cycles;
   const cycle_order& order;
   std::int32_t nodes_left;
   std::uint64_t& nodes;
-  std::array<bool, table_cells> one_way{};  // for each cycle taken: its way
-  crystal_set involved = 0;                 // the cycles of every loop met: all that a no rests on
+  const chain_ends& ends_before;                     // the chains' ends before any cycle is taken
+  std::array<bool, table_cells> one_way{};           // for each cycle taken: its way
+  std::array<std::uint8_t, table_cells> cycle_of{};  // each crystal that steps: its cycle
+  crystal_set involved = 0;  // the cycles of every loop met: all that a no rests on
+
+  few_closed_cycles_search(const alternating_cycles& searched, const cycle_order& search_order,
+                           std::int32_t node_budget, std::uint64_t& nodes_counted,
+                           const chain_ends& ends)
+      : cycles(searched),
+        order(search_order),
+        nodes_left(node_budget),
+        nodes(nodes_counted),
+        ends_before(ends) {
+    for (std::int32_t index = 0; index < cycles.count; ++index) {
+      for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+        cycle_of[lowest_crystal(rest)] = static_cast<std::uint8_t>(index);
+      }
+    }
+  }
+
+  // The cycles whose steps make the loop that the step from `from` into
+  // `into` closes. The chain from `into` to `from` runs along chains there
+  // before any cycle was taken, each from a crystal to be entered to one
+  // that steps, joined by the steps of the cycles taken: so it is followed
+  // from chain to chain, not kept for every chain at every node, which
+  // would make each node's copy of the chains five times as large.
+  [[nodiscard]] crystal_set loop_cycles(std::int32_t from, std::int32_t into) const {
+    crystal_set met = crystal_set{1} << cycle_of[from];
+    for (std::int32_t at = ends_before[into]; at != from;) {
+      const std::int32_t index = cycle_of[at];
+      assert((cycles.members[index] & bit_of(at)) != 0);
+      met |= crystal_set{1} << index;
+      at = ends_before[one_way[index] ? cycles.one_way[at] : cycles.other_way[at]];
+    }
+    return met;
+  }
 
   // Takes cycle `index` the way `one_way[index]` says; when that closes a
   // loop, `refuted_by` holds the cycles it goes through.
-  bool take(cycle_chains& taken, std::int32_t index, crystal_set& refuted_by) {
-    const std::uint32_t own = std::uint32_t{1} << index;
+  bool take(chain_ends& end, std::int32_t index, crystal_set& refuted_by) {
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
       const std::int32_t from = lowest_crystal(rest);
       const std::int32_t into = one_way[index] ? cycles.one_way[from] : cycles.other_way[from];
-      const std::int32_t first = taken.end[from];
-      const std::int32_t last = taken.end[into];
+      const std::int32_t first = end[from];
+      const std::int32_t last = end[into];
       if (last == from) {
-        refuted_by = taken.cycles_in[from] | own;
+        refuted_by = loop_cycles(from, into);
         involved |= refuted_by;
         return false;
       }
-      const std::uint32_t joined = taken.cycles_in[from] | taken.cycles_in[into] | own;
-      taken.end[first] = static_cast<std::uint8_t>(last);
-      taken.end[last] = static_cast<std::uint8_t>(first);
-      taken.cycles_in[first] = joined;
-      taken.cycles_in[last] = joined;
+      end[first] = static_cast<std::uint8_t>(last);
+      end[last] = static_cast<std::uint8_t>(first);
     }
     return true;
   }
@@ -142,9 +173,9 @@ struct few_closed_cycles_search {
   // Whether the cycles from `place` on can each be taken some way round
   // without closing a loop; true too when the nodes run out. On a no,
   // `refuted_by` holds the cycles before `place` that refute it. The first
-  // way is taken on a copy of the chains, the other on `taken`, which the
+  // way is taken on a copy of the chains, the other on `end`, which the
   // caller has no more use for.
-  bool fits(std::int32_t place, cycle_chains& taken, crystal_set& refuted_by) {
+  bool fits(std::int32_t place, chain_ends& end, crystal_set& refuted_by) {
     if (place == cycles.count || nodes_left <= 0) {
       return true;
     }
@@ -152,13 +183,13 @@ struct few_closed_cycles_search {
     ++nodes;
     const std::int32_t index = order[place];
     const crystal_set own = crystal_set{1} << index;
-    const auto way_fits = [&](bool way, cycle_chains& next, crystal_set& way_refuted_by) {
+    const auto way_fits = [&](bool way, chain_ends& next, crystal_set& way_refuted_by) {
       one_way[index] = way;
       return take(next, index, way_refuted_by) && fits(place + 1, next, way_refuted_by);
     };
     crystal_set one_way_refuted_by = 0;
     {
-      cycle_chains next = taken;
+      chain_ends next = end;
       if (way_fits(true, next, one_way_refuted_by)) {
         return true;
       }
@@ -168,7 +199,7 @@ struct few_closed_cycles_search {
       return false;
     }
     crystal_set other_way_refuted_by = 0;
-    if (way_fits(false, taken, other_way_refuted_by)) {
+    if (way_fits(false, end, other_way_refuted_by)) {
       return true;
     }
     refuted_by = refuted_either_way(one_way_refuted_by, other_way_refuted_by, own);
@@ -480,8 +511,9 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   // Running out of nodes says the cycles may fit: a no is always the search's.
   bool fit = true;
   if (cycles.count < cycles_looked_at_from) {
-    few_closed_cycles_search search{cycles, order, node_budget, nodes};
-    fit = search.fits(0, chains_before, refuted_by);
+    few_closed_cycles_search search{cycles, order, node_budget, nodes, chains_before.end};
+    few_closed_cycles_search::chain_ends end = chains_before.end;
+    fit = search.fits(0, end, refuted_by);
     involved = search.involved;
   } else {
     closed_cycle_search search{cycles, order, node_budget, nodes};
