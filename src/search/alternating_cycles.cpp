@@ -537,7 +537,9 @@ bool cycle_search::ways_followed_make_one_loop(const in_order& search, const cha
             (other_way_crystals & bit_of(at)) != 0 ? cycles.other_way[at] : cycles.one_way[at];
         at = taken.end[into];
         ++hops;
-      } while (at != first);  // each crystal that steps leads to one other, so the trail comes back
+      } while (at != first && hops < steps);
+      // Each crystal that steps leads to one other, none to the same, so the
+      // trail is back at its first crystal after as many steps at most.
       if (hops == steps) {
         for (std::int32_t level = 0; level < open_count; ++level) {
           taken_one_way[in_order_open[level]] =
