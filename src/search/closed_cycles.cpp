@@ -478,17 +478,19 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   start.steps_left = table_cells;  // the closing step is not among these
   // Most sets of cycles fit the first way tried: each cycle the way that
   // fits what is taken before it, one way round when both do.
+  // Each way is followed before it is taken, not taken on a copy of the
+  // chains: a step's two writes and the next step's reads of the same
+  // ends would wait on each other.
   chains greedy = start;
   std::int32_t index = 0;
   for (; index < cycles.count; ++index) {
-    chains next = greedy;
-    if (!take_way_round(cycles, index, true, next)) {
-      next = greedy;
-      if (!take_way_round(cycles, index, false, next)) {
-        break;
-      }
+    const bool one_way = way_round_fits(cycles, index, true, greedy);
+    if (!one_way && !way_round_fits(cycles, index, false, greedy)) {
+      break;
     }
-    greedy = next;
+    const bool taken_round = take_way_round(cycles, index, one_way, greedy);
+    assert(taken_round);
+    static_cast<void>(taken_round);
   }
   if (index == cycles.count) {
     return true;
