@@ -34,19 +34,18 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,743
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,902
 // rings (the hard set, the climbs against this search and those that went
-// on from their worst rings), on this search; the fit's constant (-0.1) is
-// taken as none.
+// on from their worst rings), on this search (R^2 0.94).
 struct cost_model {
-  double base = 0.0;
-  double per_prefix = 0.028;
-  double per_question = 0.69;
-  double per_last_crystal = 0.124;
-  double per_cycle_node = 0.074;
-  double per_start_checked = 0.046;
-  double per_closed_cycle_node = 0.054;
-  double per_way_followed = 0.033;
+  double base = 0.1;
+  double per_prefix = 0.0294;
+  double per_question = 0.72;
+  double per_last_crystal = 0.125;
+  double per_cycle_node = 0.0767;
+  double per_start_checked = 0.045;
+  double per_closed_cycle_node = 0.049;
+  double per_way_followed = 0.0251;
 };
 
 struct measured_search {
