@@ -218,15 +218,20 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
     if (!closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, budget,
                            work.closed_cycle_nodes)) {
       ++shared.starts_ruled_out_by_cycles;
+      shared.starts_ruled_out_by_search += work.closed_cycle_nodes > nodes_before ? 1 : 0;
       return false;
     }
-    // Once looks have ruled starts out, one that ran out may have been
-    // close: the next start's, alike on most rings, may go twice as far,
-    // and what it then refutes is remembered for the starts after it. So
-    // it may too while the starts that passed their looks have cost more,
-    // on average, than a look: ruling one out would have paid even then.
+    // Once looks have ruled starts out by searching, one that ran out may
+    // have been close: the next start's, alike on most rings, may go twice
+    // as far, and what it then refutes is remembered for the starts after
+    // it. (Starts ruled out by sets refuted before say nothing of how far
+    // a search must go: on `48 -46 -5 -43 …` every look ran out at 1,024
+    // nodes while the starts it passed cost a short walk and a question.)
+    // So it may too while the starts that passed their looks have cost
+    // more, on average, than a look: ruling one out would have paid even
+    // then.
     if (work.closed_cycle_nodes - nodes_before >= static_cast<std::uint64_t>(budget) &&
-        (shared.starts_ruled_out_by_cycles > 0 ||
+        (shared.starts_ruled_out_by_search > 0 ||
          starts_passed_cost_more(shared, shared.cycle_node_budget))) {
       shared.cycle_node_budget =
           std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);

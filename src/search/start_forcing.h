@@ -57,6 +57,9 @@ struct shared_start_forcing {
   // Starts whose closed cycles were looked at, and those that ruled out.
   std::int32_t cycle_looks = 0;
   std::int32_t starts_ruled_out_by_cycles = 0;
+  // Of those, the starts a search over the cycles ruled out, not a set or a
+  // core refuted before: only they say that a search as far goes far enough.
+  std::int32_t starts_ruled_out_by_search = 0;
   std::int32_t starts_since_cycle_look = 0;  // passed without a look, since the last
   std::int32_t cycle_node_budget = start_closed_cycle_nodes;  // for the next look
   // What the starts that passed these checks and began no walk cost the
