@@ -457,18 +457,20 @@ TEST_F(find_sequence_test, rules_out_starts_with_a_few_closed_cycles_within_a_lo
   EXPECT_EQ(state.nodes_visited, 0U);
 }
 
-TEST_F(find_sequence_test, start_looks_go_no_further_for_starts_ruled_out_by_sets_known) {
+TEST_F(find_sequence_test, closed_cycle_looks_go_no_further_than_what_they_learnt_allows) {
   // No walk. Every start leaves twelve closed cycles; most starts' are a
   // set or a core refuted before, and the rest need some 800 nodes, while
   // each start they pass costs a short walk and a question. Counting the
   // starts ruled out by known sets as a sign that looks pay, each look
-  // that ran out went twice as far, up to 1,024 nodes: 8,403 in all.
+  // that ran out went twice as far, up to 1,024 nodes: 8,403 in all. And
+  // the question asked at each start those looks passed searched the same
+  // cycles again, no further than the look had: 3,915 without that.
   const crystal_ring ring =
       ring_of({-46, -5,  -43, -38, 19,  43,  22, -31, -5,  -38, 19, 43,  -2,  31,  -5, -38,
                -29, -43, -47, 31,  -5,  -10, 29, -43, -2,  5,   -5, -29, -29, -43, -2, -31,
                -5,  -38, 29,  7,   -46, 31,  -5, -38, -19, 43,  2,  -31, 5,   -38, 19, 43});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.closed_cycle_nodes, 5000U);
+  EXPECT_LT(state.completion.closed_cycle_nodes, 2500U);
 }
 
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {

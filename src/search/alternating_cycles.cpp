@@ -998,8 +998,31 @@ void refuted_cycle_nodes::insert(const key& node) {
   slots_[victim] = {node, search_};
 }
 
+void refuted_cycle_sets::insert_unrefuted(const description& described, std::int32_t node_budget) {
+  unrefuted_[next_unrefuted_] = described;
+  unrefuted_budgets_[next_unrefuted_] = node_budget;
+  next_unrefuted_ = (next_unrefuted_ + 1) % remembered_unrefuted;
+  unrefuted_count_ = std::min(unrefuted_count_ + 1, remembered_unrefuted);
+}
+
+bool refuted_cycle_sets::unrefuted_within(const description& described,
+                                          std::int32_t node_budget) const {
+  for (std::int32_t index = 0; index < unrefuted_count_; ++index) {
+    const description& known = unrefuted_[index];
+    if (known.fingerprint == described.fingerprint && unrefuted_budgets_[index] >= node_budget &&
+        known.size == described.size &&
+        std::equal(known.bytes.begin(), known.bytes.begin() + known.size,
+                   described.bytes.begin())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void refuted_cycle_sets::clear() {
   nodes_.start_walk_search();
+  unrefuted_count_ = 0;
+  next_unrefuted_ = 0;
   core_count_ = 0;
   next_core_ = 0;
   count_ = 0;

@@ -200,6 +200,15 @@ class refuted_cycle_sets {
   void insert_core(const alternating_cycles& cycles, const chains& taken, crystal_set core);
   [[nodiscard]] bool contains_core(const alternating_cycles& cycles, const chains& taken) const;
 
+  // Sets of closed cycles whose search ended without a no (the ways found,
+  // or the nodes ran out), with the nodes it could take. The search reads
+  // nothing but the description, so a search of the same set that may take
+  // no more nodes ends so again: at a start whose look ran out, and then at
+  // the question asked there.
+  static constexpr std::int32_t remembered_unrefuted = 8;
+  void insert_unrefuted(const description& described, std::int32_t node_budget);
+  [[nodiscard]] bool unrefuted_within(const description& described, std::int32_t node_budget) const;
+
   // Room for the nodes one search over alternating cycles refuted.
   refuted_cycle_nodes& nodes() {
     return nodes_;
@@ -216,6 +225,10 @@ class refuted_cycle_sets {
   std::array<crystal_set, remembered_cores> core_crystals_{};  // the crystals of each core's cycles
   std::int32_t core_count_ = 0;
   std::int32_t next_core_ = 0;
+  std::array<description, remembered_unrefuted> unrefuted_{};
+  std::array<std::int32_t, remembered_unrefuted> unrefuted_budgets_{};
+  std::int32_t unrefuted_count_ = 0;
+  std::int32_t next_unrefuted_ = 0;
 };
 
 // The cycles a search over ways round took because loops, or the parity,

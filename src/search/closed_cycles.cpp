@@ -501,6 +501,9 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     if (refuted->contains(described) || refuted->contains_core(cycles, start)) {
       return false;
     }
+    if (refuted->unrefuted_within(described, node_budget)) {
+      return true;
+    }
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
@@ -524,9 +527,13 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     fit = search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by);
     involved = search.involved;
   }
-  if (!fit && refuted != nullptr) {
-    refuted->insert(described);
-    refuted->insert_core(cycles, start, involved);
+  if (refuted != nullptr) {
+    if (fit) {
+      refuted->insert_unrefuted(described, node_budget);
+    } else {
+      refuted->insert(described);
+      refuted->insert_core(cycles, start, involved);
+    }
   }
   return fit;
 }
