@@ -553,7 +553,7 @@ bool cycle_search::ways_followed_make_one_loop(const in_order& search, const cha
     }
     const std::int32_t index = in_order_open[open_count - 1 - std::countr_zero(tried)];
     other_way_crystals ^= cycles.members[index];
-    loops_odd ^= (search.even & (crystal_set{1} << index)) != 0;
+    loops_odd = loops_odd != ((search.even & (crystal_set{1} << index)) != 0);
   }
 }
 
