@@ -150,9 +150,11 @@ TEST(explain_no_walk, names_the_crystals_the_structure_shows) {
 }
 
 TEST(explain_no_walk, never_gives_a_structural_reason_for_a_ring_with_a_walk) {
+  // One search state for every ring, as the programs keep one: made afresh
+  // for each, its tables cost more than the searches of these small rings.
+  search_state state;
   for (std::int32_t count = 2; count <= 6; ++count) {
-    for_every_ring(count, [](const crystal_ring& ring) {
-      search_state state;
+    for_every_ring(count, [&state](const crystal_ring& ring) {
       if (find_sequence(ring, state)) {
         ASSERT_EQ(explain_no_walk(ring).kind, no_walk_kind::every_start_tried)
             << testing::puzzle_text(ring);
