@@ -498,6 +498,20 @@ TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_ta
   EXPECT_LT(state.completion.cycle_nodes, 1000U);
 }
 
+TEST_F(find_sequence_test, keeps_what_a_no_rests_on_only_where_it_passes_many_choices) {
+  // No walk. Each of the 76 last crystals tried leaves odd cycles and even
+  // cycles of six crystals. Keeping what each no rests on, its searches go
+  // back past about one choice in seven: enough to keep the record while
+  // one in eight was the bar, so none of their last cycles' ways was
+  // followed, and the searches took 1,947 cycle nodes.
+  const crystal_ring ring =
+      ring_of({-26, -5, 31,  34,  -19, 17, -34, -19, -17, 34, -29, 17,  26,  -29, 17, -38,
+               29,  28, -10, -19, 17,  34, 19,  17,  22,  43, 17,  -34, -29, -17, 14, 29,
+               -31, 14, 29,  -17, 12,  29, 31,  10,  -19, 31, 38,  -29, 17,  14,  29, 17});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+}
+
 TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
   // No walk. Each of the 76 last crystals tried leaves five even cycles of
   // six crystals and two odd ones of three, much alike from one last

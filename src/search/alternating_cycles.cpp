@@ -142,9 +142,11 @@ constexpr std::int32_t remembered_per_node_met_again = 16;
 // its nodes must be met again more often to pay for looking them up.
 constexpr std::int32_t in_order_remembered_per_node_met_again = 4;
 // Searches in order keep what each no rests on while, after the first
-// choices, one choice in eight is gone back past without its other way.
+// choices, one choice in four is gone back past without its other way:
+// without the record, the last few cycles' ways are followed, not taken,
+// which the record must save more than a node in eight to beat.
 constexpr std::int32_t trial_choices_kept = 16;
-constexpr std::int32_t choices_kept_per_choice_passed = 8;
+constexpr std::int32_t choices_kept_per_choice_passed = 4;
 // A node of the search in order with this many open cycles or fewer
 // follows every way of them: a way followed costs a few reads of the chains
 // a step, where a node copies them and takes its steps. With more, the
