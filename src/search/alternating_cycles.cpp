@@ -509,17 +509,17 @@ bool cycle_search::ways_followed_make_one_loop(const in_order& search, const cha
   std::int32_t open_count = 0;
   crystal_set stepping = 0;
   for (crystal_set rest = open; rest != 0; ++place) {
-    const crystal_set own = crystal_set{1} << search.order[place];
-    if ((rest & own) != 0) {
-      in_order_open[open_count++] = search.order[place];
-      rest &= ~own;
-      stepping |= cycles.members[search.order[place]];
+    const std::int32_t index = search.order[place];
+    if ((rest & (crystal_set{1} << index)) != 0) {
+      in_order_open[open_count++] = index;
+      rest &= ~(crystal_set{1} << index);
+      stepping |= cycles.members[index];
     }
   }
   const std::int32_t steps = set_size(stepping);
   assert(taken.steps_left == steps);
   bool loops_odd =
-      (open & search.even) == 0 && odd_parity_right ? true : loops_one_way(taken, open) % 2 == 1;
+      ((open & search.even) == 0 && odd_parity_right) || loops_one_way(taken, open) % 2 == 1;
   if (!loops_odd && (open & search.even) == 0) {
     return false;  // only odd cycles are left, and none can mend the parity
   }
@@ -847,14 +847,16 @@ bool refuted_cycle_sets::contains(const description& described) const {
     if (fingerprints_[index] != described.fingerprint) {
       continue;
     }
-    const description& known = refuted_[index];
-    if (known.size == described.size &&
-        std::equal(known.bytes.begin(), known.bytes.begin() + known.size,
-                   described.bytes.begin())) {
+    if (same_bytes(refuted_[index], described)) {
       return true;
     }
   }
   return false;
+}
+
+bool refuted_cycle_sets::same_bytes(const description& known, const description& described) {
+  return known.size == described.size &&
+         std::equal(known.bytes.begin(), known.bytes.begin() + known.size, described.bytes.begin());
 }
 
 void refuted_cycle_sets::insert(const description& described) {
@@ -1010,11 +1012,8 @@ void refuted_cycle_sets::insert_unrefuted(const description& described, std::int
 bool refuted_cycle_sets::unrefuted_within(const description& described,
                                           std::int32_t node_budget) const {
   for (std::int32_t index = 0; index < unrefuted_count_; ++index) {
-    const description& known = unrefuted_[index];
-    if (known.fingerprint == described.fingerprint && unrefuted_budgets_[index] >= node_budget &&
-        known.size == described.size &&
-        std::equal(known.bytes.begin(), known.bytes.begin() + known.size,
-                   described.bytes.begin())) {
+    if (unrefuted_[index].fingerprint == described.fingerprint &&
+        unrefuted_budgets_[index] >= node_budget && same_bytes(unrefuted_[index], described)) {
       return true;
     }
   }

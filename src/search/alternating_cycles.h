@@ -225,6 +225,8 @@ class refuted_cycle_sets {
   std::array<crystal_set, remembered_cores> core_crystals_{};  // the crystals of each core's cycles
   std::int32_t core_count_ = 0;
   std::int32_t next_core_ = 0;
+  // Whether two descriptions hold the same bytes.
+  [[nodiscard]] static bool same_bytes(const description& known, const description& described);
   std::array<description, remembered_unrefuted> unrefuted_{};
   std::array<std::int32_t, remembered_unrefuted> unrefuted_budgets_{};
   std::int32_t unrefuted_count_ = 0;
