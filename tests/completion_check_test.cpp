@@ -146,7 +146,7 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   int ruled_out_by_forcing_alone = 0;
   for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
     const auto [ring, graph, current, unentered] = random_ring_state(seed, 7717, 13);
-    refuted.nodes().start_walk_search();  // a node names crystals of its own ring
+    refuted.forget_nodes();  // a node names crystals of its own ring
     const std::int32_t count = ring.crystal_count;
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
@@ -215,7 +215,7 @@ TEST(completion_check,
   int narrowed_no = 0;
   for (std::uint64_t seed = 1; seed <= 50000; ++seed) {
     const auto [ring, graph, current, unentered] = random_ring_state(seed, 6563, 13);
-    refuted.nodes().start_walk_search();
+    refuted.forget_nodes();
     if (unentered == 0) {
       continue;
     }
@@ -332,7 +332,7 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
   for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
     puzzle_random random(seed * 7919);
     const auto [ring, graph] = random_ring(random, seed, 4, 14);
-    refuted.nodes().start_walk_search();
+    refuted.forget_nodes();
     const std::int32_t count = ring.crystal_count;
     const std::int32_t current = random.between(1, count);
     const crystal_set unentered = first_crystals(count) & ~bit_of(current);
@@ -798,6 +798,7 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
       continue;
     }
     const bool expected = some_way_has_no_loop(made_up, crystal_count);
+    remembered.forget_nodes();  // a node names crystals of its own made-up ring
     std::uint64_t nodes = 0;
     ASSERT_EQ(closed_cycles_fit(made_up.cycles, made_up.taken, nullptr, 1 << 20, nodes), expected)
         << "seed " << seed;

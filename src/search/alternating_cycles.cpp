@@ -1021,7 +1021,7 @@ bool refuted_cycle_sets::unrefuted_within(const description& described,
 }
 
 void refuted_cycle_sets::clear() {
-  nodes_.start_walk_search();
+  forget_nodes();
   unrefuted_count_ = 0;
   next_unrefuted_ = 0;
   core_count_ = 0;

@@ -213,10 +213,23 @@ class refuted_cycle_sets {
   refuted_cycle_nodes& nodes() {
     return nodes_;
   }
+  // Room for the nodes the searches over closed cycles refuted, kept over
+  // the whole search for a walk: at every start they are the same few
+  // cycles, among chains that differ little.
+  refuted_cycle_nodes& closed_cycle_nodes() {
+    return closed_cycle_nodes_;
+  }
+  // A node names crystals of one ring: another ring's searches begin with
+  // none. The sets and cores describe themselves and are kept.
+  void forget_nodes() {
+    nodes_.start_walk_search();
+    closed_cycle_nodes_.start_walk_search();
+  }
 
  private:
   std::int32_t fewest_cycles_remembered_;
   refuted_cycle_nodes nodes_;
+  refuted_cycle_nodes closed_cycle_nodes_;
   std::array<description, remembered> refuted_{};
   std::array<std::uint64_t, remembered> fingerprints_{};
   std::int32_t count_ = 0;

@@ -245,18 +245,56 @@ struct closed_cycle_search {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for `targets`
   std::array<std::uint8_t, table_cells> entered_other_way_from;
   crystal_set targets = 0;
+  // Nodes refuted before, by this search or another over closed cycles of
+  // the same ring; none when null.
+  refuted_cycle_nodes* refuted_nodes;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for each cycle
+  std::array<crystal_set, table_cells> targets_of;
 
   closed_cycle_search(const alternating_cycles& cycles_to_take, const cycle_order& cycle_order,
-                      std::int32_t node_budget, std::uint64_t& nodes_counted)
-      : cycles(cycles_to_take), order(cycle_order), nodes_left(node_budget), nodes(nodes_counted) {
+                      std::int32_t node_budget, std::uint64_t& nodes_counted,
+                      refuted_cycle_nodes* refuted)
+      : cycles(cycles_to_take),
+        order(cycle_order),
+        nodes_left(node_budget),
+        nodes(nodes_counted),
+        refuted_nodes(refuted) {
     for (std::int32_t index = 0; index < cycles.count; ++index) {
+      targets_of[index] = 0;
       for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
         const std::int32_t source = lowest_crystal(rest);
         target_cycle[cycles.one_way[source]] = static_cast<std::uint8_t>(index);
         entered_one_way_from[cycles.one_way[source]] = static_cast<std::uint8_t>(source);
         entered_other_way_from[cycles.other_way[source]] = static_cast<std::uint8_t>(source);
-        targets |= bit_of(cycles.one_way[source]);
+        targets_of[index] |= bit_of(cycles.one_way[source]);
       }
+      targets |= targets_of[index];
+    }
+  }
+
+  // The node where the cycles of `open` are still to be taken. What is left
+  // to search reads only which crystals step in those cycles (each has its
+  // two steps on the ring left, and the crystals they enter no other ways
+  // in, so the crystals tell the cycles) and, for each crystal they enter,
+  // the last crystal of the chain it begins, when that is one of theirs: a
+  // loop closes only where such a chain leads back to its crystal, and the
+  // chain ending at a crystal begins at a crystal they enter, or at one
+  // never stepped into again.
+  void describe(const cycle_chains& taken, crystal_set open, refuted_cycle_nodes::key& node) const {
+    crystal_set stepping = 0;
+    crystal_set entered = 0;
+    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+      const std::int32_t index = std::countr_zero(rest);
+      stepping |= cycles.members[index];
+      entered |= targets_of[index];
+    }
+    node.fill(0);
+    node[0] = stepping;
+    auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
+    std::int32_t size = 0;
+    for (; entered != 0; entered &= entered - 1) {
+      const std::uint8_t last = taken.end[lowest_crystal(entered)];
+      bytes[size++] = (stepping & bit_of(last)) != 0 ? last : 0;
     }
   }
 
@@ -386,6 +424,27 @@ struct closed_cycle_search {
     if (open == 0 || nodes_left <= 0) {
       return true;
     }
+    if (refuted_nodes == nullptr) {
+      return choose(taken, open, refuted_by);
+    }
+    refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
+    describe(taken, open, node);
+    if (refuted_nodes->contains(node)) {
+      // It rests on the chains, which every cycle taken made.
+      const crystal_set every_cycle = first_crystals(cycles.count);
+      refuted_by = made.chosen_behind(every_cycle & ~open);
+      involved = every_cycle;
+      return false;
+    }
+    if (choose(taken, open, refuted_by)) {
+      return true;
+    }
+    refuted_nodes->insert(node);
+    return false;
+  }
+
+  // Takes the next open cycle in order each way round, and searches on.
+  bool choose(cycle_chains& taken, crystal_set open, crystal_set& refuted_by) {
     nodes_left -= nodes_per_choice;
     nodes += nodes_per_choice;
     std::int32_t place = 0;
@@ -521,7 +580,8 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     fit = search.fits(0, end, refuted_by);
     involved = search.involved;
   } else {
-    closed_cycle_search search{cycles, order, node_budget, nodes};
+    closed_cycle_search search{cycles, order, node_budget, nodes,
+                               refuted != nullptr ? &refuted->closed_cycle_nodes() : nullptr};
     // Each cycle fits both ways alone, so none needs looking at before a
     // choice.
     fit = search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by);
