@@ -93,6 +93,11 @@ bool follow_cycle(const step_choices& choices, std::int32_t first, crystal_set m
 struct cycle_chains {
   std::array<std::uint8_t, table_cells> end{};
   std::array<std::uint32_t, table_cells> cycles_in{};
+  // The node they make, as refuted nodes are remembered: the crystals that
+  // step in the cycles still open, then a byte for each crystal (from 1),
+  // which for a crystal those cycles enter is the last crystal of the
+  // chain it begins, when one of theirs steps there, and otherwise 0.
+  refuted_cycle_nodes::key node{};
 };
 
 // The search over the ways of a few closed cycles, in `order`. A way that
@@ -248,8 +253,7 @@ struct closed_cycle_search {
   // Nodes refuted before, by this search or another over closed cycles of
   // the same ring; none when null.
   refuted_cycle_nodes* refuted_nodes;
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled for each cycle
-  std::array<crystal_set, table_cells> targets_of;
+  crystal_set stepping = 0;  // the crystals of every cycle
 
   closed_cycle_search(const alternating_cycles& cycles_to_take, const cycle_order& cycle_order,
                       std::int32_t node_budget, std::uint64_t& nodes_counted,
@@ -260,42 +264,43 @@ struct closed_cycle_search {
         nodes(nodes_counted),
         refuted_nodes(refuted) {
     for (std::int32_t index = 0; index < cycles.count; ++index) {
-      targets_of[index] = 0;
       for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
         const std::int32_t source = lowest_crystal(rest);
         target_cycle[cycles.one_way[source]] = static_cast<std::uint8_t>(index);
         entered_one_way_from[cycles.one_way[source]] = static_cast<std::uint8_t>(source);
         entered_other_way_from[cycles.other_way[source]] = static_cast<std::uint8_t>(source);
-        targets_of[index] |= bit_of(cycles.one_way[source]);
+        targets |= bit_of(cycles.one_way[source]);
       }
-      targets |= targets_of[index];
+      stepping |= cycles.members[index];
     }
   }
 
-  // The node where the cycles of `open` are still to be taken. What is left
-  // to search reads only which crystals step in those cycles (each has its
+  // The node of the chains before any cycle is taken. What is left to
+  // search reads only which crystals step in the open cycles (each has its
   // two steps on the ring left, and the crystals they enter no other ways
   // in, so the crystals tell the cycles) and, for each crystal they enter,
   // the last crystal of the chain it begins, when that is one of theirs: a
   // loop closes only where such a chain leads back to its crystal, and the
   // chain ending at a crystal begins at a crystal they enter, or at one
-  // never stepped into again.
-  void describe(const cycle_chains& taken, crystal_set open, refuted_cycle_nodes::key& node) const {
-    crystal_set stepping = 0;
-    crystal_set entered = 0;
-    for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-      const std::int32_t index = std::countr_zero(rest);
-      stepping |= cycles.members[index];
-      entered |= targets_of[index];
+  // never stepped into again. A crystal of a cycle taken is in the middle
+  // of a chain, so a chain's last crystal is either in an open cycle or in
+  // none, and its first either entered by an open cycle or by none.
+  void describe_node(cycle_chains& taken) const {
+    taken.node.fill(0);
+    taken.node[0] = stepping;
+    for (crystal_set rest = targets; rest != 0; rest &= rest - 1) {
+      note_chain(taken, lowest_crystal(rest), taken.end[lowest_crystal(rest)]);
     }
-    node.fill(0);
-    node[0] = stepping;
-    auto* const bytes = reinterpret_cast<std::uint8_t*>(&node[1]);
-    std::int32_t size = 0;
-    for (; entered != 0; entered &= entered - 1) {
-      const std::uint8_t last = taken.end[lowest_crystal(entered)];
-      bytes[size++] = (stepping & bit_of(last)) != 0 ? last : 0;
+  }
+  // Notes in the node that the chain beginning at `first` now ends at `last`.
+  void note_chain(cycle_chains& taken, std::int32_t first, std::int32_t last) const {
+    if ((targets & bit_of(first)) != 0) {
+      node_bytes(taken)[first - 1] =
+          (stepping & bit_of(last)) != 0 ? static_cast<std::uint8_t>(last) : std::uint8_t{0};
     }
+  }
+  static std::uint8_t* node_bytes(cycle_chains& taken) {
+    return reinterpret_cast<std::uint8_t*>(&taken.node[1]);
   }
 
   // Whether taking cycle `index` that way round closes a loop through the
@@ -357,7 +362,10 @@ struct closed_cycle_search {
       taken.cycles_in[first] = joined;
       taken.cycles_in[last] = joined;
       changed |= bit_of(first);
+      node_bytes(taken)[into - 1] = 0;  // entered
+      note_chain(taken, first, last);
     }
+    taken.node[0] &= ~cycles.members[index];
     return changed;
   }
 
@@ -427,15 +435,14 @@ struct closed_cycle_search {
     if (refuted_nodes == nullptr) {
       return choose(taken, open, refuted_by);
     }
-    refuted_cycle_nodes::key node;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-    describe(taken, open, node);
-    if (refuted_nodes->contains(node)) {
+    if (refuted_nodes->contains(taken.node)) {
       // It rests on the chains, which every cycle taken made.
       const crystal_set every_cycle = first_crystals(cycles.count);
       refuted_by = made.chosen_behind(every_cycle & ~open);
       involved = every_cycle;
       return false;
     }
+    const refuted_cycle_nodes::key node = taken.node;  // the choices below change the chains
     if (choose(taken, open, refuted_by)) {
       return true;
     }
@@ -582,6 +589,7 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   } else {
     closed_cycle_search search{cycles, order, node_budget, nodes,
                                refuted != nullptr ? &refuted->closed_cycle_nodes() : nullptr};
+    search.describe_node(chains_before);
     // Each cycle fits both ways alone, so none needs looking at before a
     // choice.
     fit = search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by);
