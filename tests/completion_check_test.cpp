@@ -813,6 +813,58 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   EXPECT_GT(many_cycles, 1000);
 }
 
+// The nodes that searches over closed cycles refuted are kept over the whole
+// search for a walk on one ring, and met again at later starts: on rings
+// whose starts leave a dozen closed cycles of two and three crystals (the
+// worst ring found of that kind, and rings made from it by changing a few
+// values), each start's closed cycles are searched with what the starts
+// before refuted and without it, as far as they go, and must agree.
+TEST(closed_cycles, nodes_remembered_from_earlier_starts_refute_only_what_has_no_ways) {
+  const std::vector<std::int32_t> many_closed_cycles = {
+      -46, -43, -43, 10,  -19, -43, -46, -31, 5,  -38, 19, -5,  -2, -19, -5,  10,
+      -29, -5,  26,  -31, -43, -10, 29,  -43, 2,  -5,  -5, -10, 29, 43,  -46, 31,
+      -5,  -38, -29, 7,   46,  31,  43,  -38, 19, -43, -2, -17, 5,  38,  19,  43};
+  int searched = 0;
+  int refuted = 0;
+  int answered_from_earlier_starts = 0;
+  refuted_cycle_sets remembered;
+  for (std::uint64_t seed = 0; seed < 1000; ++seed) {
+    puzzle_random random(seed * 613 + 5);
+    crystal_ring ring;
+    ring.crystal_count = static_cast<std::int32_t>(many_closed_cycles.size());
+    std::copy(many_closed_cycles.begin(), many_closed_cycles.end(),
+              ring.crystal_values.begin() + 1);
+    for (std::int32_t change = seed == 0 ? 0 : random.between(1, 3); change > 0; --change) {
+      ring.crystal_values[random.between(1, ring.crystal_count)] =
+          many_closed_cycles[random.between(0, ring.crystal_count - 1)];
+    }
+    step_graph graph;
+    build_step_graph(ring, graph);
+    remembered.clear();  // another ring
+    for (std::int32_t start = 1; start <= ring.crystal_count; ++start) {
+      const crystal_set unentered = first_crystals(ring.crystal_count) & ~bit_of(start);
+      step_choices choices;
+      alternating_cycles cycles;
+      if (!constrain_any_last(graph, start, unentered, choices) ||
+          !settle_closed_cycles(choices, cycles) || cycles.count < 9) {
+        continue;
+      }
+      std::uint64_t nodes_alone = 0;
+      const bool fit = closed_cycles_fit(cycles, choices.taken, nullptr, 1 << 20, nodes_alone);
+      std::uint64_t nodes = 0;
+      ASSERT_EQ(closed_cycles_fit(cycles, choices.taken, &remembered, 1 << 20, nodes), fit)
+          << puzzle_text(ring) << " from " << start;
+      ++searched;
+      refuted += fit ? 0 : 1;
+      answered_from_earlier_starts += nodes > 0 && nodes < nodes_alone ? 1 : 0;
+    }
+  }
+  EXPECT_GT(searched, 5000);
+  EXPECT_GT(refuted, 4000);
+  EXPECT_GT(searched - refuted, 800);
+  EXPECT_GT(answered_from_earlier_starts, 1500);
+}
+
 // What a refutation of closed cycles rested on, remembered, refutes every
 // set of cycles that holds those cycles among the same chains, whatever else
 // it holds: here the refuted cycles and, beside them, more made-up cycles on

@@ -473,6 +473,20 @@ TEST_F(find_sequence_test, closed_cycle_looks_go_no_further_than_what_they_learn
   EXPECT_LT(state.completion.closed_cycle_nodes, 2500U);
 }
 
+TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier_starts) {
+  // No walk. Every start leaves twelve closed cycles of three crystals and
+  // one of two, which a search refutes in 400 to 950 nodes, and which
+  // differ from one start to the next in a cycle or a chain or two: 12,996
+  // closed-cycle nodes when each search forgets the nodes the ones before
+  // refuted.
+  const crystal_ring ring =
+      ring_of({-46, -43, -43, 10,  -19, -43, -46, -31, 5,  -38, 19, -5,  -2, -19, -5,  10,
+               -29, -5,  26,  -31, -43, -10, 29,  -43, 2,  -5,  -5, -10, 29, 43,  -46, 31,
+               -5,  -38, -29, 7,   46,  31,  43,  -38, 19, -43, -2, -17, 5,  38,  19,  43});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.closed_cycle_nodes, 6000U);
+}
+
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
   // No walk. Each of the 109 last crystals tried leaves six odd cycles of
   // three crystals and three even ones that no ways of theirs fit. Searched
