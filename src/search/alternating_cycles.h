@@ -176,7 +176,9 @@ class refuted_cycle_sets {
   // each time rather than looked up: with one or two cycles the search tries
   // four ways at most, less than a look costs.
   explicit refuted_cycle_sets(std::int32_t fewest_cycles_remembered = 3)
-      : fewest_cycles_remembered_(fewest_cycles_remembered) {}
+      : fewest_cycles_remembered_(fewest_cycles_remembered) {
+    closed_cycle_ranks_.forget();
+  }
   [[nodiscard]] bool worth_remembering(const alternating_cycles& cycles) const {
     return cycles.count >= fewest_cycles_remembered_;
   }
@@ -219,17 +221,35 @@ class refuted_cycle_sets {
   refuted_cycle_nodes& closed_cycle_nodes() {
     return closed_cycle_nodes_;
   }
+  // The order in which the searches over closed cycles take them, kept
+  // with those nodes: a node is met again only where the searches take the
+  // same cycles first. Each cycle is named by its lowest crystal, and
+  // ranked when a search first takes it.
+  struct cycle_ranks {
+    static constexpr std::uint8_t unranked = 0xFF;
+    std::array<std::uint8_t, table_cells> of_lowest_crystal{};
+    std::uint8_t next = 0;
+    void forget() {
+      of_lowest_crystal.fill(unranked);
+      next = 0;
+    }
+  };
+  cycle_ranks& closed_cycle_ranks() {
+    return closed_cycle_ranks_;
+  }
   // A node names crystals of one ring: another ring's searches begin with
   // none. The sets and cores describe themselves and are kept.
   void forget_nodes() {
     nodes_.start_walk_search();
     closed_cycle_nodes_.start_walk_search();
+    closed_cycle_ranks_.forget();
   }
 
  private:
   std::int32_t fewest_cycles_remembered_;
   refuted_cycle_nodes nodes_;
   refuted_cycle_nodes closed_cycle_nodes_;
+  cycle_ranks closed_cycle_ranks_{};
   std::array<description, remembered> refuted_{};
   std::array<std::uint64_t, remembered> fingerprints_{};
   std::int32_t count_ = 0;

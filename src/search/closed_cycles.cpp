@@ -482,6 +482,30 @@ struct closed_cycle_search {
   }
 };
 
+// Puts the cycles of `order` in the order of their ranks, those not ranked
+// yet after the others as they stand, and ranks those.
+void take_in_ranked_order(const alternating_cycles& cycles, refuted_cycle_sets::cycle_ranks& ranks,
+                          cycle_order& order) {
+  const auto rank_of = [&](std::uint8_t index) {
+    return ranks.of_lowest_crystal[lowest_crystal(cycles.members[index])];
+  };
+  for (std::int32_t place = 1; place < cycles.count; ++place) {
+    const std::uint8_t index = order[place];
+    std::int32_t to = place;
+    for (; to > 0 && rank_of(order[to - 1]) > rank_of(index); --to) {
+      order[to] = order[to - 1];
+    }
+    order[to] = index;
+  }
+  for (std::int32_t place = 0; place < cycles.count; ++place) {
+    std::uint8_t& rank = ranks.of_lowest_crystal[lowest_crystal(cycles.members[order[place]])];
+    if (rank == refuted_cycle_sets::cycle_ranks::unranked &&
+        ranks.next < refuted_cycle_sets::cycle_ranks::unranked) {
+      rank = ranks.next++;
+    }
+  }
+}
+
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
               bool one_way) {
@@ -573,6 +597,9 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
+  if (refuted != nullptr && cycles.count >= cycles_looked_at_from) {
+    take_in_ranked_order(cycles, refuted->closed_cycle_ranks(), order);
+  }
   assert(cycles.count <= 32);  // each cycle has two crystals or more
   cycle_chains chains_before;
   std::transform(start.end.begin(), start.end.end(), chains_before.end.begin(),
