@@ -482,13 +482,22 @@ struct closed_cycle_search {
   }
 };
 
-// Puts the cycles of `order` in the order of their ranks, those not ranked
-// yet after the others as they stand, and ranks those.
-void take_in_ranked_order(const alternating_cycles& cycles, refuted_cycle_sets::cycle_ranks& ranks,
-                          cycle_order& order) {
+// The cycles in the order of their ranks, those not ranked yet after the
+// others in the order of most links to the cycles before (with the chains
+// `taken`), which ranks them.
+void take_in_ranked_order(const alternating_cycles& cycles, const chains& taken,
+                          refuted_cycle_sets::cycle_ranks& ranks, cycle_order& order) {
   const auto rank_of = [&](std::uint8_t index) {
     return ranks.of_lowest_crystal[lowest_crystal(cycles.members[index])];
   };
+  bool all_ranked = true;
+  for (std::int32_t index = 0; index < cycles.count; ++index) {
+    order[index] = static_cast<std::uint8_t>(index);
+    all_ranked = all_ranked && rank_of(order[index]) != refuted_cycle_sets::cycle_ranks::unranked;
+  }
+  if (!all_ranked) {
+    order_cycles(cycles, taken, first_crystals(cycles.count), 0, order);
+  }
   for (std::int32_t place = 1; place < cycles.count; ++place) {
     const std::uint8_t index = order[place];
     std::int32_t to = place;
@@ -596,9 +605,10 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     }
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
-  order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   if (refuted != nullptr && cycles.count >= cycles_looked_at_from) {
-    take_in_ranked_order(cycles, refuted->closed_cycle_ranks(), order);
+    take_in_ranked_order(cycles, start, refuted->closed_cycle_ranks(), order);
+  } else {
+    order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   }
   assert(cycles.count <= 32);  // each cycle has two crystals or more
   cycle_chains chains_before;
