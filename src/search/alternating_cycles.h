@@ -90,6 +90,30 @@ using cycle_order = std::array<std::uint8_t, table_cells>;
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                   crystal_set first, cycle_order& order);
 
+// Places in an order of taking cycles, kept over the whole search for a
+// walk on one ring: a node of one search is met again in another only
+// where both took the same cycles first, and the order of most links
+// depends on chains that differ from one start or last crystal to the
+// next. Each cycle is named by its lowest crystal, and ranked when a
+// search first takes it.
+struct cycle_ranks {
+  static constexpr std::uint8_t unranked = 0xFF;
+  std::array<std::uint8_t, table_cells> of_lowest_crystal;
+  std::uint8_t next = 0;
+  cycle_ranks() {
+    forget();
+  }
+  void forget() {
+    of_lowest_crystal.fill(unranked);
+    next = 0;
+  }
+};
+
+// The cycles of `open` in the order of their ranks, those not ranked yet
+// after the others in the order of order_cycles, which ranks them.
+void order_cycles_ranked(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                         cycle_ranks& ranks, cycle_order& order);
+
 // Nodes of the searches over the ways of alternating cycles that had no
 // ways below them, kept over the whole search for a walk on one ring. Below
 // a node the search reads only which cycles are open and the chains their
@@ -133,10 +157,13 @@ class refuted_cycle_nodes {
   std::int32_t in_order_choices = 0;
   std::int32_t in_order_choices_passed = 0;
   bool in_order_reasons_stopped = false;
+  // The order in which the searches take their cycles.
+  cycle_ranks ranks;
   // A new search for a walk, on another ring: no node is kept, and its
   // searches in order look nodes up again.
   void start_walk_search() {
     start_search();
+    ranks.forget();
     in_order_remembered = 0;
     in_order_met_again = 0;
     in_order_looks_stopped = false;
@@ -176,9 +203,7 @@ class refuted_cycle_sets {
   // each time rather than looked up: with one or two cycles the search tries
   // four ways at most, less than a look costs.
   explicit refuted_cycle_sets(std::int32_t fewest_cycles_remembered = 3)
-      : fewest_cycles_remembered_(fewest_cycles_remembered) {
-    closed_cycle_ranks_.forget();
-  }
+      : fewest_cycles_remembered_(fewest_cycles_remembered) {}
   [[nodiscard]] bool worth_remembering(const alternating_cycles& cycles) const {
     return cycles.count >= fewest_cycles_remembered_;
   }
@@ -221,35 +246,17 @@ class refuted_cycle_sets {
   refuted_cycle_nodes& closed_cycle_nodes() {
     return closed_cycle_nodes_;
   }
-  // The order in which the searches over closed cycles take them, kept
-  // with those nodes: a node is met again only where the searches take the
-  // same cycles first. Each cycle is named by its lowest crystal, and
-  // ranked when a search first takes it.
-  struct cycle_ranks {
-    static constexpr std::uint8_t unranked = 0xFF;
-    std::array<std::uint8_t, table_cells> of_lowest_crystal{};
-    std::uint8_t next = 0;
-    void forget() {
-      of_lowest_crystal.fill(unranked);
-      next = 0;
-    }
-  };
-  cycle_ranks& closed_cycle_ranks() {
-    return closed_cycle_ranks_;
-  }
   // A node names crystals of one ring: another ring's searches begin with
   // none. The sets and cores describe themselves and are kept.
   void forget_nodes() {
     nodes_.start_walk_search();
     closed_cycle_nodes_.start_walk_search();
-    closed_cycle_ranks_.forget();
   }
 
  private:
   std::int32_t fewest_cycles_remembered_;
   refuted_cycle_nodes nodes_;
   refuted_cycle_nodes closed_cycle_nodes_;
-  cycle_ranks closed_cycle_ranks_{};
   std::array<description, remembered> refuted_{};
   std::array<std::uint64_t, remembered> fingerprints_{};
   std::int32_t count_ = 0;

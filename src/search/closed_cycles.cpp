@@ -482,39 +482,6 @@ struct closed_cycle_search {
   }
 };
 
-// The cycles in the order of their ranks, those not ranked yet after the
-// others in the order of most links to the cycles before (with the chains
-// `taken`), which ranks them.
-void take_in_ranked_order(const alternating_cycles& cycles, const chains& taken,
-                          refuted_cycle_sets::cycle_ranks& ranks, cycle_order& order) {
-  const auto rank_of = [&](std::uint8_t index) {
-    return ranks.of_lowest_crystal[lowest_crystal(cycles.members[index])];
-  };
-  bool all_ranked = true;
-  for (std::int32_t index = 0; index < cycles.count; ++index) {
-    order[index] = static_cast<std::uint8_t>(index);
-    all_ranked = all_ranked && rank_of(order[index]) != refuted_cycle_sets::cycle_ranks::unranked;
-  }
-  if (!all_ranked) {
-    order_cycles(cycles, taken, first_crystals(cycles.count), 0, order);
-  }
-  for (std::int32_t place = 1; place < cycles.count; ++place) {
-    const std::uint8_t index = order[place];
-    std::int32_t to = place;
-    for (; to > 0 && rank_of(order[to - 1]) > rank_of(index); --to) {
-      order[to] = order[to - 1];
-    }
-    order[to] = index;
-  }
-  for (std::int32_t place = 0; place < cycles.count; ++place) {
-    std::uint8_t& rank = ranks.of_lowest_crystal[lowest_crystal(cycles.members[order[place]])];
-    if (rank == refuted_cycle_sets::cycle_ranks::unranked &&
-        ranks.next < refuted_cycle_sets::cycle_ranks::unranked) {
-      rank = ranks.next++;
-    }
-  }
-}
-
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
               bool one_way) {
@@ -606,7 +573,8 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   if (refuted != nullptr && cycles.count >= cycles_looked_at_from) {
-    take_in_ranked_order(cycles, start, refuted->closed_cycle_ranks(), order);
+    order_cycles_ranked(cycles, start, first_crystals(cycles.count),
+                        refuted->closed_cycle_nodes().ranks, order);
   } else {
     order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   }
