@@ -34,18 +34,20 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,902
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,627
 // rings (the hard set, the climbs against this search and those that went
-// on from their worst rings), on this search (R^2 0.94).
+// on from their worst rings, and an eighth of the older climbed rings), on
+// this search (R^2 0.90). The fit's constant is below zero; a small one
+// above keeps every ring's cost above zero, which the climb divides by.
 struct cost_model {
   double base = 0.1;
-  double per_prefix = 0.0294;
-  double per_question = 0.72;
-  double per_last_crystal = 0.125;
-  double per_cycle_node = 0.0767;
-  double per_start_checked = 0.045;
-  double per_closed_cycle_node = 0.049;
-  double per_way_followed = 0.0251;
+  double per_prefix = 0.0264;
+  double per_question = 0.563;
+  double per_last_crystal = 0.0682;
+  double per_cycle_node = 0.0776;
+  double per_start_checked = 0.088;
+  double per_closed_cycle_node = 0.035;
+  double per_way_followed = 0.0104;
 };
 
 struct measured_search {
