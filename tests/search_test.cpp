@@ -487,18 +487,17 @@ TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier
   EXPECT_LT(state.completion.closed_cycle_nodes, 6000U);
 }
 
-TEST_F(find_sequence_test, searches_a_dozen_odd_cycles_in_order_whatever_their_even_ones) {
-  // No walk. Each of the 53 last crystals tried leaves nine or ten odd
-  // cycles of three crystals, one or none of five, and two even ones of
-  // two, with the parity right: no ways make one loop, and searched
-  // without what each no rests on, the same choices were refuted again
-  // below every way of the cycles taken before them (1,778 cycle nodes).
+TEST_F(find_sequence_test, branches_on_an_even_cycle_first_when_two_are_open) {
+  // No walk. Each of the 40 last crystals tried leaves eleven odd cycles of
+  // three crystals and two even ones of two. With the even cycles taken
+  // where the order of links put them, late, the parity settled nothing
+  // above them: 2,202 cycle nodes.
   const crystal_ring ring =
-      ring_of({46, 29, -43, -10, 29, 43,  -46, -17, 5,   10, 19, 5,   2,   19,  -43, 10,
-               29, -5, -22, -31, 14, -6,  29,  -2,  -2,  5,  5,  10,  -19, -43, -12, -31,
-               43, 38, -29, -7,  2,  -26, 43,  38,  -19, -5, -2, -17, -5,  10,  -19, -5});
+      ring_of({-46, -29, -43, 38,  -19, 43, -46, -31, 5,   -38, 19, 5,   -2,  -19, -5,  10,
+               -5,  5,   26,  -31, 43,  10, 29,  43,  -46, -5,  5,  10,  -29, -43, -45, 31,
+               5,   38,  -29, -41, -46, 27, 43,  38,  43,  43,  46, -17, 43,  38,  19,  -43});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1200U);
+  EXPECT_LT(state.completion.cycle_nodes, 1900U);
 }
 
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {

@@ -155,12 +155,6 @@ constexpr std::int32_t most_cycles_followed = 5;
 // A search over fewer cycles than this looks at every one at every node,
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
-// Sets of this many cycles or more are searched in order, whatever their
-// even cycles, as are those with three even cycles or more: there a no
-// rests on the cycles whose loops refuted it, and the search goes back
-// past the choices it does not rest on, which on a dozen odd cycles of
-// three crystals with the parity right saves most nodes.
-constexpr std::int32_t in_order_from_cycles = 9;
 
 }  // namespace
 
@@ -231,7 +225,11 @@ std::int32_t cycle_search::widest_cycle(crystal_set open) const {
 
 std::int32_t cycle_search::next_in_branch_order(const chains& taken, crystal_set open) {
   if (!branch_order_found_) {
-    order_cycles(cycles, taken, open, 0, branch_order_);
+    if (refuted_nodes != nullptr) {
+      order_cycles_ranked(cycles, taken, open, refuted_nodes->ranks, branch_order_);
+    } else {
+      order_cycles(cycles, taken, open, 0, branch_order_);
+    }
     branch_order_found_ = true;
   }
   // Every node below the first branch has fewer cycles open than it.
@@ -293,17 +291,9 @@ bool cycle_search::take_if_forced(chains& taken, std::int32_t index, crystal_set
 
 bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to_look_at) {
   const crystal_set open_even = open & cycles.even;
-  if (holds_several(open_even & (open_even - 1)) || set_size(open) >= in_order_from_cycles) {
+  if (holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
-    // With no even cycle, in the order of most links, so that a set of
-    // cycles linked among themselves is taken before the next: on rings
-    // whose cycles fall into two such sets, the second set's nodes are
-    // then the same whatever ways the first took.
-    if (open_even == 0) {
-      order_cycles(cycles, taken, open, 0, search.order);
-    } else {
-      order_longest_first(cycles, open, open & ~open_even, search.order);
-    }
+    order_longest_first(cycles, open, open & ~open_even, search.order);
     search.even = open_even;
     for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
       const std::int32_t index = std::countr_zero(rest);
@@ -398,8 +388,15 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
     }
   }
   odd_parity_right = even == 0;
-  const std::int32_t index =
+  // With two even cycles open, the parity settles nothing until one is
+  // taken; then the other must keep it right, and below, with odd cycles
+  // alone open, it stays right: so an even cycle is branched on first (the
+  // one with the lowest crystal, which every search of the ring takes so).
+  // The branch order is worked out at the first branch all the same, where
+  // every cycle that any node below has open is open.
+  const std::int32_t next =
       cycle_bits_found_ ? next_in_branch_order(taken, open) : widest_cycle(open);
+  const std::int32_t index = even != 0 ? std::countr_zero(even) : next;
   const crystal_set rest_open = open & ~(crystal_set{1} << index);
   bool completes = false;
   for (const bool one_way : {true, false}) {
