@@ -225,11 +225,7 @@ std::int32_t cycle_search::widest_cycle(crystal_set open) const {
 
 std::int32_t cycle_search::next_in_branch_order(const chains& taken, crystal_set open) {
   if (!branch_order_found_) {
-    if (refuted_nodes != nullptr) {
-      order_cycles_ranked(cycles, taken, open, refuted_nodes->ranks, branch_order_);
-    } else {
-      order_cycles(cycles, taken, open, 0, branch_order_);
-    }
+    order_cycles(cycles, taken, open, 0, branch_order_);
     branch_order_found_ = true;
   }
   // Every node below the first branch has fewer cycles open than it.
