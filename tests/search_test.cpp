@@ -487,19 +487,6 @@ TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier
   EXPECT_LT(state.completion.closed_cycle_nodes, 6000U);
 }
 
-TEST_F(find_sequence_test, branches_on_an_even_cycle_first_when_two_are_open) {
-  // No walk. Each of the 40 last crystals tried leaves eleven odd cycles of
-  // three crystals and two even ones of two. With the even cycles taken
-  // where the order of links put them, late, the parity settled nothing
-  // above them: 1,342 cycle nodes.
-  const crystal_ring ring =
-      ring_of({-46, -29, -43, 38,  -19, 43, -46, -31, 5,   -38, 19, 5,   -2,  -19, -5,  10,
-               -5,  5,   26,  -31, 43,  10, 29,  43,  -46, -5,  5,  10,  -29, -43, -45, 31,
-               5,   38,  -29, -41, -46, 27, 43,  38,  43,  43,  46, -17, 43,  38,  19,  -43});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1200U);
-}
-
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
   // No walk. Each of the 109 last crystals tried leaves six odd cycles of
   // three crystals and three even ones that no ways of theirs fit. Searched

@@ -384,15 +384,8 @@ bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to
     }
   }
   odd_parity_right = even == 0;
-  // With two even cycles open, the parity settles nothing until one is
-  // taken; then the other must keep it right, and below, with odd cycles
-  // alone open, it stays right: so an even cycle is branched on first (the
-  // one with the lowest crystal, which every search of the ring takes so).
-  // The branch order is worked out at the first branch all the same, where
-  // every cycle that any node below has open is open.
-  const std::int32_t next =
+  const std::int32_t index =
       cycle_bits_found_ ? next_in_branch_order(taken, open) : widest_cycle(open);
-  const std::int32_t index = even != 0 ? std::countr_zero(even) : next;
   const crystal_set rest_open = open & ~(crystal_set{1} << index);
   bool completes = false;
   for (const bool one_way : {true, false}) {
