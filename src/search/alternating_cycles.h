@@ -91,11 +91,11 @@ void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal
                   crystal_set first, cycle_order& order);
 
 // Places in an order of taking cycles, kept over the whole search for a
-// walk on one ring: a node of one search is met again in another only
-// where both took the same cycles first, and the order of most links
-// depends on chains that differ from one start or last crystal to the
-// next. Each cycle is named by its lowest crystal, and ranked when a
-// search first takes it.
+// walk on one ring (by the searches over closed cycles): a node of one
+// search is met again in another only where both took the same cycles
+// first, and the order of most links depends on chains that differ from
+// one start or question to the next. Each cycle is named by its lowest
+// crystal, and ranked when a search first takes it.
 struct cycle_ranks {
   static constexpr std::uint8_t unranked = 0xFF;
   std::array<std::uint8_t, table_cells> of_lowest_crystal;
