@@ -748,37 +748,6 @@ bool cycle_search::complete_in_order_node(const in_order& search, in_order_chain
   return completes;
 }
 
-void order_cycles_ranked(const alternating_cycles& cycles, const chains& taken, crystal_set open,
-                         cycle_ranks& ranks, cycle_order& order) {
-  const auto rank_of = [&](std::uint8_t index) {
-    return ranks.of_lowest_crystal[lowest_crystal(cycles.members[index])];
-  };
-  std::int32_t count = 0;
-  bool all_ranked = true;
-  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
-    order[count] = static_cast<std::uint8_t>(std::countr_zero(rest));
-    all_ranked = all_ranked && rank_of(order[count]) != cycle_ranks::unranked;
-    ++count;
-  }
-  if (!all_ranked) {
-    order_cycles(cycles, taken, open, 0, order);
-  }
-  for (std::int32_t place = 1; place < count; ++place) {
-    const std::uint8_t index = order[place];
-    std::int32_t to = place;
-    for (; to > 0 && rank_of(order[to - 1]) > rank_of(index); --to) {
-      order[to] = order[to - 1];
-    }
-    order[to] = index;
-  }
-  for (std::int32_t place = 0; place < count; ++place) {
-    std::uint8_t& rank = ranks.of_lowest_crystal[lowest_crystal(cycles.members[order[place]])];
-    if (rank == cycle_ranks::unranked && ranks.next < cycle_ranks::unranked) {
-      rank = ranks.next++;
-    }
-  }
-}
-
 void order_cycles(const alternating_cycles& cycles, const chains& taken, crystal_set open,
                   crystal_set first, cycle_order& order) {
   std::array<crystal_set, table_cells> cycle_bit{};  // each stepping crystal: its cycle's bit

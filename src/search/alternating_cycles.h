@@ -109,11 +109,6 @@ struct cycle_ranks {
   }
 };
 
-// The cycles of `open` in the order of their ranks, those not ranked yet
-// after the others in the order of order_cycles, which ranks them.
-void order_cycles_ranked(const alternating_cycles& cycles, const chains& taken, crystal_set open,
-                         cycle_ranks& ranks, cycle_order& order);
-
 // Nodes of the searches over the ways of alternating cycles that had no
 // ways below them, kept over the whole search for a walk on one ring. Below
 // a node the search reads only which cycles are open and the chains their
@@ -157,13 +152,10 @@ class refuted_cycle_nodes {
   std::int32_t in_order_choices = 0;
   std::int32_t in_order_choices_passed = 0;
   bool in_order_reasons_stopped = false;
-  // The order in which the searches take their cycles.
-  cycle_ranks ranks;
   // A new search for a walk, on another ring: no node is kept, and its
   // searches in order look nodes up again.
   void start_walk_search() {
     start_search();
-    ranks.forget();
     in_order_remembered = 0;
     in_order_met_again = 0;
     in_order_looks_stopped = false;
@@ -246,17 +238,23 @@ class refuted_cycle_sets {
   refuted_cycle_nodes& closed_cycle_nodes() {
     return closed_cycle_nodes_;
   }
+  // The order in which those searches take their cycles.
+  cycle_ranks& closed_cycle_ranks() {
+    return closed_cycle_ranks_;
+  }
   // A node names crystals of one ring: another ring's searches begin with
   // none. The sets and cores describe themselves and are kept.
   void forget_nodes() {
     nodes_.start_walk_search();
     closed_cycle_nodes_.start_walk_search();
+    closed_cycle_ranks_.forget();
   }
 
  private:
   std::int32_t fewest_cycles_remembered_;
   refuted_cycle_nodes nodes_;
   refuted_cycle_nodes closed_cycle_nodes_;
+  cycle_ranks closed_cycle_ranks_;
   std::array<description, remembered> refuted_{};
   std::array<std::uint64_t, remembered> fingerprints_{};
   std::int32_t count_ = 0;

@@ -482,6 +482,40 @@ struct closed_cycle_search {
   }
 };
 
+// The cycles of `open` in the order of their ranks, those not ranked yet
+// after the others in the order of most links (order_cycles), which ranks
+// them.
+void order_cycles_ranked(const alternating_cycles& cycles, const chains& taken, crystal_set open,
+                         cycle_ranks& ranks, cycle_order& order) {
+  const auto rank_of = [&](std::uint8_t index) {
+    return ranks.of_lowest_crystal[lowest_crystal(cycles.members[index])];
+  };
+  std::int32_t count = 0;
+  bool all_ranked = true;
+  for (crystal_set rest = open; rest != 0; rest &= rest - 1) {
+    order[count] = static_cast<std::uint8_t>(std::countr_zero(rest));
+    all_ranked = all_ranked && rank_of(order[count]) != cycle_ranks::unranked;
+    ++count;
+  }
+  if (!all_ranked) {
+    order_cycles(cycles, taken, open, 0, order);
+  }
+  for (std::int32_t place = 1; place < count; ++place) {
+    const std::uint8_t index = order[place];
+    std::int32_t to = place;
+    for (; to > 0 && rank_of(order[to - 1]) > rank_of(index); --to) {
+      order[to] = order[to - 1];
+    }
+    order[to] = index;
+  }
+  for (std::int32_t place = 0; place < count; ++place) {
+    std::uint8_t& rank = ranks.of_lowest_crystal[lowest_crystal(cycles.members[order[place]])];
+    if (rank == cycle_ranks::unranked && ranks.next < cycle_ranks::unranked) {
+      rank = ranks.next++;
+    }
+  }
+}
+
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
               bool one_way) {
@@ -573,8 +607,8 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
   }
   cycle_order order;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
   if (refuted != nullptr && cycles.count >= cycles_looked_at_from) {
-    order_cycles_ranked(cycles, start, first_crystals(cycles.count),
-                        refuted->closed_cycle_nodes().ranks, order);
+    order_cycles_ranked(cycles, start, first_crystals(cycles.count), refuted->closed_cycle_ranks(),
+                        order);
   } else {
     order_cycles(cycles, start, first_crystals(cycles.count), 0, order);
   }
