@@ -155,6 +155,16 @@ constexpr std::int32_t most_cycles_followed = 5;
 // A search over fewer cycles than this looks at every one at every node,
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
+// Searches over this many cycles or more, with at most two even ones, are
+// taken node by node or in order, whichever has cost less on the ring.
+// Their costs are counted in tenths of a cycle node, a set of ways followed
+// costing about an eighth of a node (the climber's fit of times on counts);
+// the kind not taken is tried again once the other has cost, since, this
+// many times what it costs.
+constexpr std::int32_t many_cycles_from = 9;
+constexpr std::uint64_t tenths_a_node = 10;
+constexpr std::uint64_t tenths_a_way_followed = 1;
+constexpr std::int64_t other_kind_again = 4;
 
 }  // namespace
 
@@ -193,11 +203,81 @@ bool cycle_search::search_unless_refuted(crystal_set open, const chain_ends& end
     return false;
   }
   if (!search_below()) {
+    if (ran_out_) {
+      return false;  // given up, not refuted
+    }
     refuted_nodes->insert(node);
     ++remembered;
     return false;
   }
   return true;
+}
+
+bool refuted_cycle_nodes::search_kind_costs::in_order_next() const {
+  if (searches[0] == 0 || searches[1] == 0) {
+    return searches[0] != 0;  // node by node first, then in order
+  }
+  // Compared as averages: cost[1] / searches[1] < cost[0] / searches[0].
+  const bool in_order_cheaper = cost[1] * searches[0] < cost[0] * searches[1];
+  const std::int32_t other = in_order_cheaper ? 0 : 1;
+  const bool other_due = cost_since_other * searches[other] >= other_kind_again * cost[other];
+  return in_order_cheaper != other_due;
+}
+
+std::int64_t refuted_cycle_nodes::search_kind_costs::in_order_budget() const {
+  return searches[0] == 0 ? std::numeric_limits<std::int64_t>::max()
+                          : other_kind_again * cost[0] / searches[0] + tenths_a_node;
+}
+
+void refuted_cycle_nodes::search_kind_costs::record(bool in_order, std::int64_t search_cost) {
+  const std::int32_t kind = in_order ? 1 : 0;
+  const bool cheaper_before =
+      searches[0] != 0 && searches[1] != 0 && cost[1] * searches[0] < cost[0] * searches[1];
+  cost_since_other = kind == (cheaper_before ? 1 : 0) ? cost_since_other + search_cost : 0;
+  cost[kind] += search_cost;
+  ++searches[kind];
+}
+
+bool cycle_search::complete(chains taken, crystal_set open) {
+  const crystal_set open_even = open & cycles.even;
+  if (refuted_nodes == nullptr || set_size(open) < many_cycles_from ||
+      holds_several(open_even & (open_even - 1))) {
+    return complete(taken, open, open);
+  }
+  refuted_cycle_nodes::search_kind_costs& kinds = refuted_nodes->many_cycles;
+  const auto cost_since = [&] {
+    return static_cast<std::int64_t>(tenths_a_node * (nodes - nodes_before_) +
+                                     tenths_a_way_followed * (ways_followed - ways_before_));
+  };
+  nodes_before_ = nodes;
+  ways_before_ = ways_followed;
+  in_order_from_root_ = kinds.in_order_next();
+  if (in_order_from_root_) {
+    in_order_budget_ = kinds.in_order_budget();
+    const bool completes = complete(taken, open, open);
+    in_order_from_root_ = false;
+    in_order_budget_ = std::numeric_limits<std::int64_t>::max();
+    kinds.record(true, cost_since());
+    if (!ran_out_) {
+      return completes;
+    }
+    ran_out_ = false;
+    nodes_before_ = nodes;
+    ways_before_ = ways_followed;
+  }
+  const bool completes = complete(taken, open, open);
+  kinds.record(false, cost_since());
+  return completes;
+}
+
+bool cycle_search::out_of_budget() {
+  if (!ran_out_ && in_order_budget_ != std::numeric_limits<std::int64_t>::max() &&
+      static_cast<std::int64_t>(tenths_a_node * (nodes - nodes_before_) +
+                                tenths_a_way_followed * (ways_followed - ways_before_)) >
+          in_order_budget_) {
+    ran_out_ = true;
+  }
+  return ran_out_;
 }
 
 bool cycle_search::complete(chains taken, crystal_set open, crystal_set to_look_at) {
@@ -287,7 +367,7 @@ bool cycle_search::take_if_forced(chains& taken, std::int32_t index, crystal_set
 
 bool cycle_search::complete_node(chains& taken, crystal_set open, crystal_set to_look_at) {
   const crystal_set open_even = open & cycles.even;
-  if (holds_several(open_even & (open_even - 1))) {  // three or more
+  if (in_order_from_root_ || holds_several(open_even & (open_even - 1))) {  // three or more
     in_order search;
     order_longest_first(cycles, open, open & ~open_even, search.order);
     search.even = open_even;
@@ -611,6 +691,9 @@ template <bool tracked>
 bool cycle_search::complete_in_order_node(const in_order& search, in_order_chains& now,
                                           std::int32_t place, crystal_set open,
                                           loop_closing_ways closing) {
+  if (out_of_budget()) {
+    return false;
+  }
   ++nodes;
   // The cycles this node takes because of others are no longer so once it
   // returns.

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "check_forcing.h"
 #include "crystal_ring.h"
@@ -152,10 +153,36 @@ class refuted_cycle_nodes {
   std::int32_t in_order_choices = 0;
   std::int32_t in_order_choices_passed = 0;
   bool in_order_reasons_stopped = false;
+  // How the searches over many cycles, at most two of them even, have
+  // cost over the whole search for a walk, taken node by node (`by_node`:
+  // each node takes the cycles that loops leave one way, and the nodes
+  // refuted are remembered) or in order (each no resting on the cycles
+  // whose loops it met). On rings of a dozen odd cycles a no rests on a few
+  // cycles, and only the search in order goes back past the others; on
+  // rings whose cycles fall into two sets that a chain joins each way, the
+  // second set's nodes come again below every way of the first, which only
+  // the search node by node meets again soon enough. Which kind a ring
+  // favours shows in what its first searches cost, so each search takes
+  // the kind that has cost less on average, and the other is tried again
+  // once the kind taken has cost, since, four times what the other costs.
+  struct search_kind_costs {
+    std::array<std::int64_t, 2> cost{};  // in tenths of a cycle node, by kind
+    std::array<std::int32_t, 2> searches{};
+    std::int64_t cost_since_other = 0;
+    // The kind the next search takes: true for in order.
+    [[nodiscard]] bool in_order_next() const;
+    // How far a search in order may go before it is given up and the
+    // cycles are searched node by node: on some rings a search in order
+    // costs many times what one node by node does.
+    [[nodiscard]] std::int64_t in_order_budget() const;
+    void record(bool in_order, std::int64_t search_cost);
+  };
+  search_kind_costs many_cycles;
   // A new search for a walk, on another ring: no node is kept, and its
   // searches in order look nodes up again.
   void start_walk_search() {
     start_search();
+    many_cycles = {};
     in_order_remembered = 0;
     in_order_met_again = 0;
     in_order_looks_stopped = false;
@@ -334,9 +361,7 @@ struct cycle_search {
   // Whether the open cycles (bit i: cycle i) can be taken so that the steps,
   // with the closing one from the last crystal, close one loop through every
   // crystal.
-  [[nodiscard]] bool complete(chains taken, crystal_set open) {
-    return complete(taken, open, open);
-  }
+  [[nodiscard]] bool complete(chains taken, crystal_set open);
 
   // Whether every cycle is odd and, taken any ways, they close an even
   // number of loops with `taken`: then no ways make one loop. Cheaper than
@@ -392,6 +417,17 @@ struct cycle_search {
                                             std::int32_t place, crystal_set open,
                                             loop_closing_ways closing);
   crystal_set refuted_by_ = 0;  // what the search in order's last no rested on
+  // Whether the first node of a search over many cycles with at most two
+  // even ones searches them in order (`search_kind_costs`).
+  bool in_order_from_root_ = false;
+  // What the search in order may cost before it gives up, in tenths of a
+  // node, counted from `cost_before_`; once it has run out, every node
+  // answers no at once and nothing is remembered of them.
+  std::int64_t in_order_budget_ = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t nodes_before_ = 0;
+  std::uint64_t ways_before_ = 0;
+  bool ran_out_ = false;
+  [[nodiscard]] bool out_of_budget();
   // With every open cycle of two crystals, whether some ways round make one
   // loop, found without a search; `taken_one_way` then holds them. Taking
   // such a cycle the other way round swaps where the chains of its two
