@@ -524,6 +524,55 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
+// Many odd cycles of three crystals and a few others, searched each kind of
+// way: node by node, in order from the first node, and in order given up
+// after a few nodes and searched again node by node, each against every way
+// of taking them. A search given up remembers no node it did not refute:
+// the search in order after it, with the same nodes remembered, still
+// finds the ways there are.
+TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_tried) {
+  int found = 0;
+  int refuted = 0;
+  int given_up = 0;
+  refuted_cycle_nodes refuted_nodes;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    puzzle_random random(seed * 6007);
+    const made_up_cycles made_up = make_up_cycles(random, random.between(30, 48), 2, 0, 3, 3);
+    const alternating_cycles& cycles = made_up.cycles;
+    if (cycles.count < 9 || made_up.even > 2) {
+      continue;
+    }
+    const bool expected = some_ways_make_one_loop(made_up);
+    std::uint64_t nodes = 0;
+    refuted_nodes.start_walk_search();
+    cycle_search by_node{cycles, nodes, &refuted_nodes};
+    ASSERT_EQ(by_node.complete(made_up.taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, by_node)) << "seed " << seed;
+    // In order, allowed from 1 to 40 nodes before it is given up.
+    refuted_nodes.start_walk_search();
+    refuted_nodes.many_cycles.searches = {1, 1};
+    refuted_nodes.many_cycles.cost = {random.between(0, 390) / 4, 0};
+    cycle_search giving_up{cycles, nodes, &refuted_nodes};
+    ASSERT_EQ(giving_up.complete(made_up.taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, giving_up)) << "seed " << seed;
+    // A search given up is searched again node by node, and both count.
+    given_up += refuted_nodes.many_cycles.searches[0] == 2 ? 1 : 0;
+    refuted_nodes.many_cycles.cost = {std::int64_t{1} << 40, 0};
+    refuted_nodes.many_cycles.searches = {1, 1};
+    cycle_search in_order{cycles, nodes, &refuted_nodes};
+    ASSERT_EQ(in_order.complete(made_up.taken, first_crystals(cycles.count)), expected)
+        << "seed " << seed;
+    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, in_order)) << "seed " << seed;
+    ASSERT_EQ(refuted_nodes.many_cycles.searches[1], 2) << "seed " << seed;
+    (expected ? found : refuted) += 1;
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(refuted, 100);
+  EXPECT_GT(given_up, 100);
+}
+
 // Cycles of two crystals alone, three or more of them, which the search in
 // order settles at its first node without a search, against every way of
 // taking them: the loops they link are joined into one or they are not.

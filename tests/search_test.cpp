@@ -512,6 +512,19 @@ TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_ta
   EXPECT_LT(state.completion.cycle_nodes, 1000U);
 }
 
+TEST_F(find_sequence_test, searches_many_odd_cycles_in_order_where_that_costs_less) {
+  // No walk. Each of the 60 last crystals tried leaves ten or eleven odd
+  // cycles of three crystals and two even ones of two, with the parity
+  // right: node by node, 2,191 cycle nodes. In order, a no rests on a few
+  // of the cycles and the search goes back past the others.
+  const crystal_ring ring =
+      ring_of({-46, 29, 43,  10,  -19, 43,  9,  -31, -5, 38,  19, -5,  2,   -19, 43,  10,
+               29,  -5, -26, -31, 12,  10,  29, -2,  2,  -43, 43, -10, -29, 5,   46,  17,
+               5,   38, -29, -31, 2,   -21, -5, -10, 29, 43,  -2, -17, -5,  38,  -19, -43});
+  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
+  EXPECT_LT(state.completion.cycle_nodes, 1400U);
+}
+
 TEST_F(find_sequence_test, keeps_what_a_no_rests_on_only_where_it_passes_many_choices) {
   // No walk. Each of the 76 last crystals tried leaves odd cycles and even
   // cycles of six crystals. Keeping what each no rests on, its searches go
