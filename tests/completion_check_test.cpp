@@ -552,7 +552,7 @@ TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_t
     // In order, allowed from 1 to 40 nodes before it is given up.
     refuted_nodes.start_walk_search();
     refuted_nodes.many_cycles.searches = {1, 1};
-    refuted_nodes.many_cycles.cost = {random.between(0, 390) / 4, 0};
+    refuted_nodes.many_cycles.cost = {random.between(0, 390) / 2, 0};
     cycle_search giving_up{cycles, nodes, &refuted_nodes};
     ASSERT_EQ(giving_up.complete(made_up.taken, first_crystals(cycles.count)), expected)
         << "seed " << seed;

@@ -159,12 +159,14 @@ constexpr std::int32_t cycles_noted_from = 8;
 // taken node by node or in order, whichever has cost less on the ring.
 // Their costs are counted in tenths of a cycle node, a set of ways followed
 // costing about an eighth of a node (the climber's fit of times on counts);
-// the kind not taken is tried again once the other has cost, since, this
-// many times what it costs.
+// the kind not taken is tried again once the other has cost, since, eight
+// times what it costs, and a search in order is given up past twice what a
+// search node by node costs on average.
 constexpr std::int32_t many_cycles_from = 9;
 constexpr std::uint64_t tenths_a_node = 10;
 constexpr std::uint64_t tenths_a_way_followed = 1;
-constexpr std::int64_t other_kind_again = 4;
+constexpr std::int64_t other_kind_again = 8;
+constexpr std::int64_t in_order_budget_times = 2;
 
 }  // namespace
 
@@ -226,7 +228,7 @@ bool refuted_cycle_nodes::search_kind_costs::in_order_next() const {
 
 std::int64_t refuted_cycle_nodes::search_kind_costs::in_order_budget() const {
   return searches[0] == 0 ? std::numeric_limits<std::int64_t>::max()
-                          : other_kind_again * cost[0] / searches[0] + tenths_a_node;
+                          : in_order_budget_times * cost[0] / searches[0] + tenths_a_node;
 }
 
 void refuted_cycle_nodes::search_kind_costs::record(bool in_order, std::int64_t search_cost) {

@@ -164,7 +164,7 @@ class refuted_cycle_nodes {
   // the search node by node meets again soon enough. Which kind a ring
   // favours shows in what its first searches cost, so each search takes
   // the kind that has cost less on average, and the other is tried again
-  // once the kind taken has cost, since, four times what the other costs.
+  // once the kind taken has cost, since, eight times what the other costs.
   struct search_kind_costs {
     std::array<std::int64_t, 2> cost{};  // in tenths of a cycle node, by kind
     std::array<std::int32_t, 2> searches{};
