@@ -34,20 +34,21 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,627
-// rings (the hard set, the climbs against this search and those that went
-// on from their worst rings, and an eighth of the older climbed rings), on
-// this search (R^2 0.90). The fit's constant is below zero; a small one
-// above keeps every ring's cost above zero, which the climb divides by.
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,740
+// rings (the hard set, an eighth of the climbed rings, and the climbs
+// against this search and those that went on from their worst rings), on
+// this search, which takes each search over many cycles node by node or in
+// order (R^2 0.95). The fit's constant (0.66) is left at 0.1: the climb
+// divides by costs, and a small constant lets the counts steer it.
 struct cost_model {
   double base = 0.1;
-  double per_prefix = 0.0264;
-  double per_question = 0.563;
-  double per_last_crystal = 0.0682;
-  double per_cycle_node = 0.0776;
-  double per_start_checked = 0.088;
-  double per_closed_cycle_node = 0.035;
-  double per_way_followed = 0.0104;
+  double per_prefix = 0.0239;
+  double per_question = 0.375;
+  double per_last_crystal = 0.0931;
+  double per_cycle_node = 0.0873;
+  double per_start_checked = 0.064;
+  double per_closed_cycle_node = 0.029;
+  double per_way_followed = 0.0039;
 };
 
 struct measured_search {
