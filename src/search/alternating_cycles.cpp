@@ -163,8 +163,8 @@ constexpr std::int32_t cycles_noted_from = 8;
 // times what it costs, and a search in order is given up past twice what a
 // search node by node costs on average.
 constexpr std::int32_t many_cycles_from = 9;
-constexpr std::uint64_t tenths_a_node = 10;
-constexpr std::uint64_t tenths_a_way_followed = 1;
+constexpr std::int64_t tenths_a_node = 10;
+constexpr std::int64_t tenths_a_way_followed = 1;
 constexpr std::int64_t other_kind_again = 8;
 constexpr std::int64_t in_order_budget_times = 2;
 
@@ -247,10 +247,6 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     return complete(taken, open, open);
   }
   refuted_cycle_nodes::search_kind_costs& kinds = refuted_nodes->many_cycles;
-  const auto cost_since = [&] {
-    return static_cast<std::int64_t>(tenths_a_node * (nodes - nodes_before_) +
-                                     tenths_a_way_followed * (ways_followed - ways_before_));
-  };
   nodes_before_ = nodes;
   ways_before_ = ways_followed;
   in_order_from_root_ = kinds.in_order_next();
@@ -259,7 +255,7 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     const bool completes = complete(taken, open, open);
     in_order_from_root_ = false;
     in_order_budget_ = std::numeric_limits<std::int64_t>::max();
-    kinds.record(true, cost_since());
+    kinds.record(true, cost_since_search_began());
     if (!ran_out_) {
       return completes;
     }
@@ -268,15 +264,18 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     ways_before_ = ways_followed;
   }
   const bool completes = complete(taken, open, open);
-  kinds.record(false, cost_since());
+  kinds.record(false, cost_since_search_began());
   return completes;
+}
+
+std::int64_t cycle_search::cost_since_search_began() const {
+  return tenths_a_node * static_cast<std::int64_t>(nodes - nodes_before_) +
+         tenths_a_way_followed * static_cast<std::int64_t>(ways_followed - ways_before_);
 }
 
 bool cycle_search::out_of_budget() {
   if (!ran_out_ && in_order_budget_ != std::numeric_limits<std::int64_t>::max() &&
-      static_cast<std::int64_t>(tenths_a_node * (nodes - nodes_before_) +
-                                tenths_a_way_followed * (ways_followed - ways_before_)) >
-          in_order_budget_) {
+      cost_since_search_began() > in_order_budget_) {
     ran_out_ = true;
   }
   return ran_out_;

@@ -421,11 +421,14 @@ struct cycle_search {
   // even ones searches them in order (`search_kind_costs`).
   bool in_order_from_root_ = false;
   // What the search in order may cost before it gives up, in tenths of a
-  // node, counted from `cost_before_`; once it has run out, every node
-  // answers no at once and nothing is remembered of them.
+  // node; once it has run out, every node answers no at once and nothing
+  // is remembered of them.
   std::int64_t in_order_budget_ = std::numeric_limits<std::int64_t>::max();
+  // The counts when this search over many cycles began, and what it has
+  // cost since, in tenths of a node.
   std::uint64_t nodes_before_ = 0;
   std::uint64_t ways_before_ = 0;
+  [[nodiscard]] std::int64_t cost_since_search_began() const;
   bool ran_out_ = false;
   [[nodiscard]] bool out_of_budget();
   // With every open cycle of two crystals, whether some ways round make one
