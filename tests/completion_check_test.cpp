@@ -487,6 +487,19 @@ bool ways_found_make_one_loop(const made_up_cycles& made_up, const cycle_search&
   });
 }
 
+// Whether a search over every made-up cycle answers `expected`, a yes with
+// ways that make one loop.
+::testing::AssertionResult search_answers(const made_up_cycles& made_up, cycle_search& search,
+                                          bool expected) {
+  if (search.complete(made_up.taken, first_crystals(made_up.cycles.count)) != expected) {
+    return ::testing::AssertionFailure() << "the search says " << (expected ? "no" : "yes");
+  }
+  if (expected && !ways_found_make_one_loop(made_up, search)) {
+    return ::testing::AssertionFailure() << "the ways found make no one loop";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
@@ -498,25 +511,19 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
     if (made_up.cycles.count == 0) {
       continue;
     }
-    const chains& taken = made_up.taken;
     const alternating_cycles& cycles = made_up.cycles;
     const std::int32_t even = made_up.even;
     with_three_even += even >= 3 ? 1 : 0;
     const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
     cycle_search search{cycles, nodes};
-    ASSERT_EQ(search.complete(taken, first_crystals(cycles.count)), expected) << "seed " << seed;
-    // A yes comes with the ways it found.
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
     // Without what each no rests on, the search in order follows the ways
     // of its last few cycles, odd ones among them, instead of taking them.
     refuted_nodes.start_walk_search();
     refuted_nodes.in_order_reasons_stopped = true;
     cycle_search untracked_search{cycles, nodes, &refuted_nodes};
-    ASSERT_EQ(untracked_search.complete(taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, untracked_search))
-        << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, untracked_search, expected)) << "seed " << seed;
     (expected ? found : refuted) += 1;
   }
   EXPECT_GT(found, 2000);
@@ -546,25 +553,19 @@ TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_t
     std::uint64_t nodes = 0;
     refuted_nodes.start_walk_search();
     cycle_search by_node{cycles, nodes, &refuted_nodes};
-    ASSERT_EQ(by_node.complete(made_up.taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, by_node)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, by_node, expected)) << "seed " << seed;
     // In order, allowed from 1 to 40 nodes before it is given up.
     refuted_nodes.start_walk_search();
     refuted_nodes.many_cycles.searches = {1, 1};
     refuted_nodes.many_cycles.cost = {random.between(0, 390) / 2, 0};
     cycle_search giving_up{cycles, nodes, &refuted_nodes};
-    ASSERT_EQ(giving_up.complete(made_up.taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, giving_up)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, giving_up, expected)) << "seed " << seed;
     // A search given up is searched again node by node, and both count.
     given_up += refuted_nodes.many_cycles.searches[0] == 2 ? 1 : 0;
     refuted_nodes.many_cycles.cost = {std::int64_t{1} << 40, 0};
     refuted_nodes.many_cycles.searches = {1, 1};
     cycle_search in_order{cycles, nodes, &refuted_nodes};
-    ASSERT_EQ(in_order.complete(made_up.taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, in_order)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, in_order, expected)) << "seed " << seed;
     ASSERT_EQ(refuted_nodes.many_cycles.searches[1], 2) << "seed " << seed;
     (expected ? found : refuted) += 1;
   }
@@ -591,9 +592,7 @@ TEST(alternating_cycles, cycles_of_two_crystals_are_settled_without_a_search) {
     const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
     cycle_search search{cycles, nodes};
-    ASSERT_EQ(search.complete(made_up.taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
     ASSERT_EQ(nodes, 1U) << "seed " << seed;
     (expected ? found : refuted) += 1;
   }
@@ -669,8 +668,7 @@ TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
     // Each search here looks nodes up as the first of a walk's searches do.
     refuted_nodes.start_walk_search();
     cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
-    ASSERT_EQ(remembering.complete(made_up.taken, every_cycle), expected) << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, remembering)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, remembering, expected)) << "seed " << seed;
     (expected ? found : refuted) += 1;
     fewer_nodes += nodes_remembering < nodes ? 1 : 0;
     fewer_nodes_in_order += made_up.even > 2 && nodes_remembering < nodes ? 1 : 0;
@@ -768,9 +766,7 @@ TEST(alternating_cycles, search_over_sets_joined_once_agrees_with_every_way_trie
     std::uint64_t nodes = 0;
     refuted_nodes.start_search();
     cycle_search search{cycles, nodes, &refuted_nodes};
-    ASSERT_EQ(search.complete(made_up.taken, first_crystals(cycles.count)), expected)
-        << "seed " << seed;
-    ASSERT_TRUE(!expected || ways_found_make_one_loop(made_up, search)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
     (expected ? found : refuted) += 1;
     with_eight_cycles += cycles.count >= 8 ? 1 : 0;
   }
