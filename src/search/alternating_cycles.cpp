@@ -158,7 +158,8 @@ constexpr std::int32_t cycles_noted_from = 8;
 // Searches over this many cycles or more, with at most two even ones, are
 // taken node by node or in order, whichever has cost less on the ring.
 // Their costs are counted in tenths of a cycle node, a set of ways followed
-// costing about an eighth of a node (the climber's fit of times on counts);
+// costing a tenth (the fit of times on counts prices it nearer a
+// twentieth, which chooses alike);
 // the kind not taken is tried again once the other has cost, since, eight
 // times what it costs, and a search in order is given up past twice what a
 // search node by node costs on average.
@@ -215,15 +216,19 @@ bool cycle_search::search_unless_refuted(crystal_set open, const chain_ends& end
   return true;
 }
 
+bool refuted_cycle_nodes::search_kind_costs::in_order_cheaper() const {
+  // Averages compared: cost[1] / searches[1] < cost[0] / searches[0].
+  return searches[0] != 0 && searches[1] != 0 && cost[1] * searches[0] < cost[0] * searches[1];
+}
+
 bool refuted_cycle_nodes::search_kind_costs::in_order_next() const {
   if (searches[0] == 0 || searches[1] == 0) {
     return searches[0] != 0;  // node by node first, then in order
   }
-  // Compared as averages: cost[1] / searches[1] < cost[0] / searches[0].
-  const bool in_order_cheaper = cost[1] * searches[0] < cost[0] * searches[1];
-  const std::int32_t other = in_order_cheaper ? 0 : 1;
+  const bool cheaper = in_order_cheaper();
+  const std::int32_t other = cheaper ? 0 : 1;
   const bool other_due = cost_since_other * searches[other] >= other_kind_again * cost[other];
-  return in_order_cheaper != other_due;
+  return cheaper != other_due;
 }
 
 std::int64_t refuted_cycle_nodes::search_kind_costs::in_order_budget() const {
@@ -233,9 +238,7 @@ std::int64_t refuted_cycle_nodes::search_kind_costs::in_order_budget() const {
 
 void refuted_cycle_nodes::search_kind_costs::record(bool in_order, std::int64_t search_cost) {
   const std::int32_t kind = in_order ? 1 : 0;
-  const bool cheaper_before =
-      searches[0] != 0 && searches[1] != 0 && cost[1] * searches[0] < cost[0] * searches[1];
-  cost_since_other = kind == (cheaper_before ? 1 : 0) ? cost_since_other + search_cost : 0;
+  cost_since_other = in_order == in_order_cheaper() ? cost_since_other + search_cost : 0;
   cost[kind] += search_cost;
   ++searches[kind];
 }

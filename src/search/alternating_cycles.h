@@ -154,9 +154,9 @@ class refuted_cycle_nodes {
   std::int32_t in_order_choices_passed = 0;
   bool in_order_reasons_stopped = false;
   // How the searches over many cycles, at most two of them even, have
-  // cost over the whole search for a walk, taken node by node (`by_node`:
-  // each node takes the cycles that loops leave one way, and the nodes
-  // refuted are remembered) or in order (each no resting on the cycles
+  // cost over the whole search for a walk, taken node by node (each node
+  // takes the cycles that loops leave one way, and the nodes refuted are
+  // remembered) or in order (each no resting on the cycles
   // whose loops it met). On rings of a dozen odd cycles a no rests on a few
   // cycles, and only the search in order goes back past the others; on
   // rings whose cycles fall into two sets that a chain joins each way, the
@@ -169,6 +169,9 @@ class refuted_cycle_nodes {
     std::array<std::int64_t, 2> cost{};  // in tenths of a cycle node, by kind
     std::array<std::int32_t, 2> searches{};
     std::int64_t cost_since_other = 0;
+    // Whether searches in order have cost less on average, both kinds
+    // having been tried.
+    [[nodiscard]] bool in_order_cheaper() const;
     // The kind the next search takes: true for in order.
     [[nodiscard]] bool in_order_next() const;
     // How far a search in order may go before it is given up and the
