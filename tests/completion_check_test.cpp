@@ -532,10 +532,10 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
 }
 
 // Many odd cycles of three crystals and a few others, searched each kind of
-// way: node by node, in order from the first node, and in order given up
-// after a few nodes and searched again node by node, each against every way
-// of taking them. A search given up remembers no node it did not refute:
-// the search in order after it, with the same nodes remembered, still
+// way: node by node (and then in order, as a walk's first such search is),
+// in order from the first node, and in order given up after a few nodes and
+// searched again node by node, each against every way of taking them. A search given up remembers
+// no node it did not refute: the search in order after it, with the same nodes remembered, still
 // finds the ways there are.
 TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_tried) {
   int found = 0;
@@ -554,6 +554,8 @@ TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_t
     refuted_nodes.start_walk_search();
     cycle_search by_node{cycles, nodes, &refuted_nodes};
     ASSERT_TRUE(search_answers(made_up, by_node, expected)) << "seed " << seed;
+    // The first search, when it refutes, is searched in order too.
+    ASSERT_EQ(refuted_nodes.many_cycles.searches[1], expected ? 0 : 1) << "seed " << seed;
     // In order, allowed from 1 to 40 nodes before it is given up.
     refuted_nodes.start_walk_search();
     refuted_nodes.many_cycles.searches = {1, 1};

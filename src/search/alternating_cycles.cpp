@@ -156,7 +156,8 @@ constexpr std::int32_t most_cycles_followed = 5;
 // and branches on the widest first.
 constexpr std::int32_t cycles_noted_from = 8;
 // Searches over this many cycles or more, with at most two even ones, are
-// taken node by node or in order, whichever has cost less on the ring.
+// taken node by node or in order, whichever has cost less on the ring (the
+// first of them both ways).
 // Their costs are counted in tenths of a cycle node, a set of ways followed
 // costing a tenth (the fit of times on counts prices it nearer a
 // twentieth, which chooses alike);
@@ -222,8 +223,8 @@ bool refuted_cycle_nodes::search_kind_costs::in_order_cheaper() const {
 }
 
 bool refuted_cycle_nodes::search_kind_costs::in_order_next() const {
-  if (searches[0] == 0 || searches[1] == 0) {
-    return searches[0] != 0;  // node by node first, then in order
+  if (searches[1] == 0) {
+    return true;  // the first search found ways node by node
   }
   const bool cheaper = in_order_cheaper();
   const std::int32_t other = cheaper ? 0 : 1;
@@ -250,25 +251,52 @@ bool cycle_search::complete(chains taken, crystal_set open) {
     return complete(taken, open, open);
   }
   refuted_cycle_nodes::search_kind_costs& kinds = refuted_nodes->many_cycles;
-  nodes_before_ = nodes;
-  ways_before_ = ways_followed;
-  in_order_from_root_ = kinds.in_order_next();
-  if (in_order_from_root_) {
-    in_order_budget_ = kinds.in_order_budget();
+  start_costing();
+  if (kinds.searches[0] == 0) {
+    // The first search goes node by node and, when that refutes the
+    // cycles, in order too, given up where node by node ended: what the two
+    // kinds cost on the same cycles says more of the ring than what they
+    // cost on two searches.
     const bool completes = complete(taken, open, open);
-    in_order_from_root_ = false;
-    in_order_budget_ = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t by_node_cost = cost_since_search_began();
+    kinds.record(false, by_node_cost);
+    if (!completes) {
+      start_costing();
+      const bool in_order_completes = complete_in_order_within(taken, open, by_node_cost);
+      assert(!in_order_completes);
+      static_cast<void>(in_order_completes);
+      kinds.record(true, cost_since_search_began());
+      ran_out_ = false;
+    }
+    return completes;
+  }
+  if (kinds.in_order_next()) {
+    const bool completes = complete_in_order_within(taken, open, kinds.in_order_budget());
     kinds.record(true, cost_since_search_began());
     if (!ran_out_) {
       return completes;
     }
     ran_out_ = false;
-    nodes_before_ = nodes;
-    ways_before_ = ways_followed;
+    start_costing();
   }
   const bool completes = complete(taken, open, open);
   kinds.record(false, cost_since_search_began());
   return completes;
+}
+
+bool cycle_search::complete_in_order_within(const chains& taken, crystal_set open,
+                                            std::int64_t budget) {
+  in_order_from_root_ = true;
+  in_order_budget_ = budget;
+  const bool completes = complete(taken, open, open);
+  in_order_from_root_ = false;
+  in_order_budget_ = std::numeric_limits<std::int64_t>::max();
+  return completes;
+}
+
+void cycle_search::start_costing() {
+  nodes_before_ = nodes;
+  ways_before_ = ways_followed;
 }
 
 std::int64_t cycle_search::cost_since_search_began() const {

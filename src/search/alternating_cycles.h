@@ -162,9 +162,10 @@ class refuted_cycle_nodes {
   // rings whose cycles fall into two sets that a chain joins each way, the
   // second set's nodes come again below every way of the first, which only
   // the search node by node meets again soon enough. Which kind a ring
-  // favours shows in what its first searches cost, so each search takes
-  // the kind that has cost less on average, and the other is tried again
-  // once the kind taken has cost, since, eight times what the other costs.
+  // favours shows in what they cost on its first search, which is taken
+  // both ways (when node by node refutes it); then each search takes the
+  // kind that has cost less on average, and the other is tried again once
+  // the kind taken has cost, since, eight times what the other costs.
   struct search_kind_costs {
     std::array<std::int64_t, 2> cost{};  // in tenths of a cycle node, by kind
     std::array<std::int32_t, 2> searches{};
@@ -431,7 +432,12 @@ struct cycle_search {
   // cost since, in tenths of a node.
   std::uint64_t nodes_before_ = 0;
   std::uint64_t ways_before_ = 0;
+  void start_costing();
   [[nodiscard]] std::int64_t cost_since_search_began() const;
+  // The search in order from the first node, given up past `budget`
+  // (`ran_out_` then says so).
+  [[nodiscard]] bool complete_in_order_within(const chains& taken, crystal_set open,
+                                              std::int64_t budget);
   bool ran_out_ = false;
   [[nodiscard]] bool out_of_budget();
   // With every open cycle of two crystals, whether some ways round make one
