@@ -157,13 +157,12 @@ constexpr std::int32_t most_cycles_followed = 5;
 constexpr std::int32_t cycles_noted_from = 8;
 // Searches over this many cycles or more, with at most two even ones, are
 // taken node by node or in order, whichever has cost less on the ring (the
-// first of them both ways).
-// Their costs are counted in tenths of a cycle node, a set of ways followed
-// costing a tenth (the fit of times on counts prices it nearer a
-// twentieth, which chooses alike);
-// the kind not taken is tried again once the other has cost, since, eight
-// times what it costs, and a search in order is given up past twice what a
-// search node by node costs on average.
+// first of them both ways). Their costs are counted in tenths of a cycle
+// node, a set of ways followed costing a tenth (the fit of times on counts
+// prices it nearer a twentieth, which chooses alike). The kind not taken is
+// tried again once the other has cost, since, eight times what it costs,
+// and a search in order is given up past twice what a search node by node
+// costs on average.
 constexpr std::int32_t many_cycles_from = 9;
 constexpr std::int64_t tenths_a_node = 10;
 constexpr std::int64_t tenths_a_way_followed = 1;
@@ -233,8 +232,8 @@ bool refuted_cycle_nodes::search_kind_costs::in_order_next() const {
 }
 
 std::int64_t refuted_cycle_nodes::search_kind_costs::in_order_budget() const {
-  return searches[0] == 0 ? std::numeric_limits<std::int64_t>::max()
-                          : in_order_budget_times * cost[0] / searches[0] + tenths_a_node;
+  assert(searches[0] > 0);  // the first search goes node by node
+  return in_order_budget_times * cost[0] / searches[0] + tenths_a_node;
 }
 
 void refuted_cycle_nodes::search_kind_costs::record(bool in_order, std::int64_t search_cost) {
