@@ -233,8 +233,7 @@ constexpr std::int32_t cycles_looked_at_from = 9;
 // itself, the other way meets it as well and is not tried. The search then
 // goes straight back to the latest cycle it can change.
 struct closed_cycle_search {
-  const alternating_cycles& cycles;
-  const cycle_order& order;
+  const alternating_cycles& cycles;  // numbered in the order they are taken
   std::int32_t nodes_left;
   std::uint64_t& nodes;
   crystal_set involved = 0;   // the cycles of every loop met: all that a no rests on
@@ -255,11 +254,9 @@ struct closed_cycle_search {
   refuted_cycle_nodes* refuted_nodes;
   crystal_set stepping = 0;  // the crystals of every cycle
 
-  closed_cycle_search(const alternating_cycles& cycles_to_take, const cycle_order& cycle_order,
-                      std::int32_t node_budget, std::uint64_t& nodes_counted,
-                      refuted_cycle_nodes* refuted)
+  closed_cycle_search(const alternating_cycles& cycles_to_take, std::int32_t node_budget,
+                      std::uint64_t& nodes_counted, refuted_cycle_nodes* refuted)
       : cycles(cycles_to_take),
-        order(cycle_order),
         nodes_left(node_budget),
         nodes(nodes_counted),
         refuted_nodes(refuted) {
@@ -454,11 +451,8 @@ struct closed_cycle_search {
   bool choose(cycle_chains& taken, crystal_set open, crystal_set& refuted_by) {
     nodes_left -= nodes_per_choice;
     nodes += nodes_per_choice;
-    std::int32_t place = 0;
-    while ((open & (crystal_set{1} << order[place])) == 0) {
-      ++place;
-    }
-    const std::int32_t index = order[place];
+    // The cycles are numbered in the order they are taken.
+    const std::int32_t index = std::countr_zero(open);
     const crystal_set own = crystal_set{1} << index;
     crystal_set one_way_refuted_by = 0;
     {
@@ -626,13 +620,23 @@ bool closed_cycles_fit(const alternating_cycles& cycles, const chains& taken,
     fit = search.fits(0, end, refuted_by);
     involved = search.involved;
   } else {
-    closed_cycle_search search{cycles, order, node_budget, nodes,
+    // Numbered in the order they are taken, each node takes the lowest
+    // open cycle next.
+    alternating_cycles in_order = cycles;
+    in_order.even = 0;
+    for (std::int32_t place = 0; place < cycles.count; ++place) {
+      in_order.members[place] = cycles.members[order[place]];
+      in_order.even |= ((cycles.even >> order[place]) & 1U) << place;
+    }
+    closed_cycle_search search{in_order, node_budget, nodes,
                                refuted != nullptr ? &refuted->closed_cycle_nodes() : nullptr};
     search.describe_node(chains_before);
     // Each cycle fits both ways alone, so none needs looking at before a
     // choice.
     fit = search.fits(chains_before, first_crystals(cycles.count), 0, refuted_by);
-    involved = search.involved;
+    for (crystal_set rest = search.involved; rest != 0; rest &= rest - 1) {
+      involved |= crystal_set{1} << order[std::countr_zero(rest)];
+    }
   }
   if (refuted != nullptr) {
     if (fit) {
