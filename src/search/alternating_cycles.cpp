@@ -1085,19 +1085,30 @@ void refuted_cycle_nodes::start_search() {
   ++search_;
 }
 
-std::int32_t refuted_cycle_nodes::first_slot(const key& node) {
-  constexpr std::uint64_t golden = 0x9E3779B97F4A7C15ULL;
-  const std::uint64_t hash =
-      std::accumulate(node.begin(), node.end(), std::uint64_t{0},
-                      [](std::uint64_t sum, std::uint64_t word) { return (sum ^ word) * golden; });
-  return static_cast<std::int32_t>(hash >> (64 - std::countr_zero(std::uint32_t{slots})));
+std::uint64_t refuted_cycle_nodes::hash(const key& node) {
+  // Each word by its own odd constant: the products do not wait on one
+  // another, as a chain of multiplications through every word would.
+  constexpr std::array<std::uint64_t, key_words> odd_constants{
+      0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL, 0xD6E8FEB86659FD93ULL,
+      0xFF51AFD7ED558CCDULL, 0xC4CEB9FE1A85EC53ULL, 0x94D049BB133111EBULL, 0xBF58476D1CE4E5B9ULL};
+  std::uint64_t mixed = 0;
+  for (std::size_t word = 0; word < node.size(); ++word) {
+    mixed += node[word] * odd_constants[word];
+  }
+  return mixed ^ (mixed >> 31);
+}
+
+std::int32_t refuted_cycle_nodes::first_slot(std::uint64_t hashed) {
+  return static_cast<std::int32_t>(hashed >> (64 - std::countr_zero(std::uint32_t{slots})));
 }
 
 bool refuted_cycle_nodes::contains(const key& node) const {
-  const std::int32_t first = first_slot(node);
+  const std::uint64_t hashed = hash(node);
+  const std::int32_t first = first_slot(hashed);
+  const auto fingerprint = static_cast<std::uint32_t>(hashed);
   for (std::int32_t probe = 0; probe < probes; ++probe) {
     const slot& held = slots_[(first + probe) % slots];
-    if (held.search == search_ && held.node == node) {
+    if (held.search == search_ && held.fingerprint == fingerprint && held.node == node) {
       return true;
     }
   }
@@ -1105,7 +1116,8 @@ bool refuted_cycle_nodes::contains(const key& node) const {
 }
 
 void refuted_cycle_nodes::insert(const key& node) {
-  const std::int32_t first = first_slot(node);
+  const std::uint64_t hashed = hash(node);
+  const std::int32_t first = first_slot(hashed);
   std::int32_t victim = first;
   for (std::int32_t probe = 0; probe < probes; ++probe) {
     if (slots_[(first + probe) % slots].search != search_) {
@@ -1113,7 +1125,7 @@ void refuted_cycle_nodes::insert(const key& node) {
       break;
     }
   }
-  slots_[victim] = {node, search_};
+  slots_[victim] = {node, search_, static_cast<std::uint32_t>(hashed)};
 }
 
 void refuted_cycle_sets::insert_unrefuted(const description& described, std::int32_t node_budget) {

@@ -200,8 +200,10 @@ class refuted_cycle_nodes {
   struct slot {
     key node{};
     std::uint32_t search = 0;
+    std::uint32_t fingerprint = 0;  // the key's hash, compared before the key
   };
-  [[nodiscard]] static std::int32_t first_slot(const key& node);
+  [[nodiscard]] static std::uint64_t hash(const key& node);
+  [[nodiscard]] static std::int32_t first_slot(std::uint64_t hashed);
   std::array<slot, slots> slots_{};
   std::uint32_t search_ = 0;
 };
