@@ -7,7 +7,6 @@
 #include <bit>
 #include <cassert>
 #include <limits>
-#include <numeric>
 
 namespace crystal {
 
