@@ -66,7 +66,7 @@ check "negative values are values" 0 '1 2 3\n' '' - -- -1 -1 -1
 check "after --, words like options" 0 '1 2\n' '' - -- -- -1 1
 check "explicit plus sign" 0 '1 3 2\n' '' - -- +1 +1 1
 check "49 values" 0 "$walk49\n" '' - -- $ones49
-check "standard input not read" 0 '1 2\n' '' '3 0 0 0\n' -- 1 1
+check "standard input not read" 0 '1 2\n' '' '3 0 0 0\n' -- 3 3
 
 # Turns in words, every walk, why there is none
 check "steps" 0 '1 4 5 3 2\n1. position 1 shows 2: jump 2 backward to position 4\n2. position 4 shows 4: jump 4 backward to position 5\n3. position 5 shows 2: jump 2 backward to position 3\n4. position 3 shows 1: jump 1 backward to position 2\n5. position 2 shows 3: every crystal has been entered\n' '' - -- --steps 2 3 1 4 2
@@ -74,7 +74,7 @@ check "steps of a negative value" 0 '1 2\n1. position 1 shows -1: jump 1 forward
 check "steps for each ring on standard input" 1 '1 2\n1. position 1 shows 1: jump 1 backward to position 2\n2. position 2 shows 1: every crystal has been entered\nnone\n' '' '2 1 1\n2 0 0\n' -- --steps
 check "every walk" 0 '1 4 3 2\n1 2 3 4\n2 1 4 3\n2 3 4 1\n3 2 1 4\n3 4 1 2\n4 3 2 1\n4 1 2 3\n' '' - -- --all 1 1 1 1
 check "every walk: none" 1 'none\n' '' - -- --all 2 2 2 2
-check "every walk: one each" 0 '1 2\n2 1\n' '' - -- --all 1 1
+check "every walk: one each" 0 '1 2\n2 1\n' '' - -- --all 3 3
 check "why: apart" 1 'none\nwhy: no step joins crystals 2 and 4 to the other crystals\n' '' - -- --why 2 2 2 2
 check "why: one crystal" 1 'none\nwhy: a single crystal makes no walk: there is no step to take\n' '' - -- --why 7
 check "why: after a walk, nothing" 0 '1 3 2\n' '' - -- --why 1 1 1
@@ -113,6 +113,49 @@ else
   passed=$((passed + 1))
 fi
 check "no hint when the first value is no count" 1 'none\n' '' - -- 2 2 2 2
+# The hint also comes when the ring read has a walk.
+"${runner[@]}" "$solve" 5 2 3 1 4 2 >"$work/output" 2>"$work/errors"
+status=$?
+read_into "$work/output" output
+read_into "$work/errors" errors
+if [ $status -ne 0 ] || [ "$output" != $'1 2 6 4 5 3\n' ] ||
+  [[ $errors != *"read as a ring of 6 values, the first of them 5"*"crystal-solve 2 3 1 4 2"* ]]; then
+  fail "a count in front, with a walk: status $status, output '$output', errors '$errors'"
+else
+  passed=$((passed + 1))
+fi
+
+# Rings from files
+printf '3 1 1 1\n# none:\n2 0 0\n' >"$work/rings.txt"
+printf '\xef\xbb\xbf5 2,3,1,4,2\n' >"$work/more.txt"
+printf '3 1 1 1\n3 1 x 1\n' >"$work/bad.txt"
+check "rings from a file" 1 '1 3 2\nnone\n' '' - -- --file "$work/rings.txt"
+check "files in order, standard input among them" 1 '1 4 5 3 2\n1 2\n1 3 2\nnone\n' '' '2 1 1\n' -- -f "$work/more.txt" -f - --file="$work/rings.txt"
+check "a bad ring names its file and line" 2 '1 3 2\n' 'bad.txt, line 2, ring 2: expected the number on crystal 2 of 3' - -- -f "$work/bad.txt"
+check "a file that cannot be opened" 2 '' 'cannot open "'"$work"'/absent.txt"' - -- -f "$work/absent.txt"
+check "a file named as a value" 2 '' "is a file: to read rings from it, use 'crystal-solve --file" - -- "$work/rings.txt"
+check "--file without a name" 2 '' '--file needs a word after it' - -- --file
+check "files and values" 2 '' 'not both' - -- -f "$work/rings.txt" 1 1
+
+# Answers as JSON, one object to a line
+check "json with a walk" 0 '{"values":[2,3,1,4,2],"walk":[1,4,5,3,2],"line":"1 4 5 3 2"}\n' '' - -- --json 2 3 1 4 2
+check "json without one, and why" 1 '{"values":[2,2,2,2],"walk":null,"line":"none","why":"no step joins crystals 2 and 4 to the other crystals"}\n' '' - -- --json --why 2 2 2 2
+check "json per ring, with steps and the count" 0 '{"values":[1,1],"walk":[1,2],"line":"1 2","steps":["position 1 shows 1: jump 1 backward to position 2","position 2 shows 1: every crystal has been entered"],"walks":2,"walks_capped":false}\n{"values":[1,1,1],"walk":[1,3,2],"line":"1 3 2","steps":["position 1 shows 1: jump 1 backward to position 3","position 3 shows 1: jump 1 backward to position 2","position 2 shows 1: every crystal has been entered"],"walks":6,"walks_capped":false}\n' '' '2 1 1\n3 1 1 1\n' -- --json --steps --count
+check "json goes without --draw" 2 '' '--json goes with neither' - -- --json --draw 1 1
+
+# Counting walks, checking a walk of one's own, new rings
+check "the number of walks" 0 '4\n' '' - -- --count 2 3 1 4 2
+check "none to count" 1 '0\n' '' - -- --count 2 2 2 2
+check "a count past its cap" 0 'at least 3\n' '' - -- --count=3 1 1 1 1 1
+check "a complete walk" 0 '1 4 5 3 2: a complete walk\n' '' - -- --check 1,4,5,3,2 2 3 1 4 2
+check "a walk that can be completed" 0 '1 4: can be completed; the first walk that does: 1 4 5 3 2\n' '' - -- --check '1 4' 2 3 1 4 2
+check "a step the rule does not allow" 1 'turn 2: position 4 shows 4: it jumps to 5 or 3, not 2\n' '' - -- --check 1,4,2 2 3 1 4 2
+check "a crystal entered twice" 1 'turn 3: position 1 was entered already, on turn 1\n' '' - -- --check 1,2,1 1 1 1
+check "a position off the ring" 1 'turn 2: 9 is no position: the ring has positions 1 to 5\n' '' - -- --check 1,9 2 3 1 4 2
+check "a walk that cannot be completed" 1 '2 5: cannot be completed; back to turn 1 (position 2) it can, first by 2 4 3 1 5\n' '' - -- --check 2,5 1 2 3 4 5
+check "a start that begins no walk" 1 '1: cannot be completed, and no walk starts on position 1\n' '' - -- --check 1 0 1 1
+check "--check needs the ring" 2 '' '--check takes the ring' - -- --check 1,2
+check "a bad position" 2 '' '--check: position 2 of the walk, "x"' - -- --check 1,x 1 1 1
 
 # Rings on standard input
 check "rings in order" 1 '1 3 2\nnone\n1 2 4 3 5\n' '' '3 1 1 1\n2 0 0\n5\n1 2\n3 4\n5' --
@@ -132,7 +175,7 @@ check "a fraction" 2 '' 'value 2, "2.5", is not a whole number' - -- 1 2.5
 check "trailing letters" 2 '' '"2x"' - -- 2x 1
 check "hexadecimal" 2 '' '"0x3"' - -- 1 0x3
 check "out of range" 2 '' '"2147483648"' - -- 1 2147483648
-check "too many values" 2 '' '50 values are too many' - -- $ones49 1
+check "too many values" 2 '' 'value 50, "1", is one more than a ring holds' - -- $ones49 1
 check "a value after --" 2 '' '"-x", is not a whole number' - -- -- -x
 
 # Bad input: earlier rings answered, then status 2 and where it stood
@@ -146,7 +189,19 @@ check "number with a fraction" 2 '' 'found "3.7"' '3 1 2 3.7\n' --
 check "values without a count" 2 '' 'line 1, ring 1: "4 2" is left after the 2 values' '2 3 1 4 2\n' --
 check "two rings on a line" 2 '1 2\n' 'line 2, ring 2: "1 1" is left after the 1 value' '2 1 1\n1 5 1 1\n' --
 check "left after a ring over lines" 2 '' 'line 3, ring 1: "9" is left' '3\n1 1\n1 9\n' --
-check "a comment after a ring" 2 '' '"#" is left' '2 1 1 #\n' --
+check "a note after a ring" 0 '1 2\n1 3 2\n' '' '2 1 1 # two\n3 1 1 1 #\n' --
+check "a word glued to a note" 2 '' '"1#x"' '3 1 1 1#x\n' --
+
+# Commas wherever spaces go, and numbers as phone keyboards type them
+check "commas in one argument" 0 '1 4 5 3 2\n' '' - -- 2,3,1,4,2
+check "commas and spaces mixed" 0 '1 4 5 3 2\n' '' - -- '2, 3' 1, 4 ,2
+check "commas on standard input" 0 '1 4 5 3 2\n1 3 2\n' '' '5, 2, 3, 1, 4, 2\n3,1,1,1\n' --
+check "full-width and Arabic-Indic digits, a minus sign" 0 '2 3 1 4\n' '' - -- 1 ３ −２ ٣
+check "an ideographic comma and space" 0 '1 4 5 3 2\n' '' '5\u3000２、3、1、4、2\n' --
+check "a byte-order mark" 0 '1 3 2\n' '' '\xef\xbb\xbf3 1 1 1\n' --
+check "a bad word shown as typed" 2 '' 'value 2, "２x", is not' - -- 1 ２x
+check "a control character shown as a code" 2 '' '"1\u{7}"' - -- 1 $'1\a'
+check "a stray byte" 2 '' '"\x{ff}"' - -- $'\xff'
 
 # Reading that fails is an error, not the end of the input (POSIX systems:
 # wine has its own idea of a directory as input).

@@ -45,7 +45,7 @@ void take_rest_of_word(std::istream& input, number_reading& reading) {
       reading.found += "...";
       return;
     }
-    show_next(reading.found, taken, static_cast<char>(take(input, reading)));
+    show_next_byte(reading.found, taken, static_cast<char>(take(input, reading)));
   }
 }
 
@@ -115,7 +115,7 @@ number_reading read_number(std::istream& input) {
   while (is_digit(input.peek())) {
     const int digit = take(input, reading) - '0';
     magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(digit), past_range);
-    show_next(reading.found, reading.found.size(), static_cast<char>('0' + digit));
+    show_next_byte(reading.found, reading.found.size(), static_cast<char>('0' + digit));
   }
   const std::uint64_t limit = negative ? std::uint64_t{1} << 31U : (std::uint64_t{1} << 31U) - 1;
   if (magnitude > limit) {

@@ -7,5 +7,6 @@ namespace crystal {
 
 bool standard_error_is_terminal();
 bool standard_input_is_terminal();
+bool standard_output_is_terminal();
 
 }  // namespace crystal

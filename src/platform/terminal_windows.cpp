@@ -15,4 +15,8 @@ bool standard_input_is_terminal() {
   return _isatty(_fileno(stdin)) != 0;
 }
 
+bool standard_output_is_terminal() {
+  return _isatty(_fileno(stdout)) != 0;
+}
+
 }  // namespace crystal

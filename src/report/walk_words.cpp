@@ -32,6 +32,14 @@ std::string walk_line(const crystal_table& visit_sequence, std::int32_t crystal_
   return line;
 }
 
+std::string walk_line_of(const std::vector<std::int32_t>& positions) {
+  std::string line;
+  for (const std::int32_t position : positions) {
+    line += (line.empty() ? "" : " ") + std::to_string(position);
+  }
+  return line;
+}
+
 std::string turn_words(const crystal_ring& ring, const crystal_table& visit_sequence,
                        const crystal_table& direction_pattern, std::int32_t turn) {
   const std::int32_t position = visit_sequence[turn];
@@ -69,6 +77,36 @@ std::string no_walk_words(const no_walk_reason& reason) {
       break;
   }
   return "every start crystal was tried, and no walk enters every crystal once";
+}
+
+std::string broken_walk_words(const crystal_ring& ring, const std::int32_t* prefix,
+                              const prefix_answer& answer) {
+  const std::int32_t turn = answer.broken_turn;
+  const std::string on_turn = "turn " + std::to_string(turn) + ": ";
+  switch (answer.fault) {
+    case prefix_fault::none:
+    case prefix_fault::empty:
+      break;
+    case prefix_fault::off_the_ring:
+      return on_turn + std::to_string(prefix[turn - 1]) + " is no position: the ring has positions 1 to " +
+             std::to_string(ring.crystal_count);
+    case prefix_fault::not_a_step: {
+      const std::int32_t from = prefix[turn - 1];
+      const std::int32_t value = ring.crystal_values[from];
+      const std::int32_t backward = next_position(from, -1, value, ring.crystal_count);
+      const std::int32_t forward = next_position(from, +1, value, ring.crystal_count);
+      std::string targets = backward == from && forward == from ? "back onto itself"
+                            : backward == forward ? "to " + std::to_string(backward)
+                                                  : "to " + std::to_string(backward) + " or " +
+                                                        std::to_string(forward);
+      return on_turn + "position " + std::to_string(from) + " shows " + std::to_string(value) +
+             ": it jumps " + targets + ", not " + std::to_string(prefix[turn]);
+    }
+    case prefix_fault::entered_twice:
+      return on_turn + "position " + std::to_string(prefix[turn - 1]) +
+             " was entered already, on turn " + std::to_string(answer.first_entered_turn);
+  }
+  return "the walk is empty: give its start and the positions after it";
 }
 
 }  // namespace crystal

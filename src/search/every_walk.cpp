@@ -78,4 +78,19 @@ std::uint64_t for_each_walk(const crystal_ring& ring, walk_visitor visitor) {
   return listing.walks;
 }
 
+walk_tally count_walks(const crystal_ring& ring, std::uint64_t cap) {
+  struct counting {
+    std::uint64_t cap;
+    std::uint64_t walks = 0;
+  } counter{cap < 1 ? 1 : cap};
+  const walk_visitor visitor{
+      [](void* context, const crystal_table&, const crystal_table&) {
+        auto& counted = *static_cast<counting*>(context);
+        return ++counted.walks < counted.cap;
+      },
+      &counter};
+  for_each_walk(ring, visitor);
+  return {counter.walks, counter.walks >= counter.cap};
+}
+
 }  // namespace crystal

@@ -27,4 +27,11 @@ struct walk_visitor {
 // max_crystals crystals.
 std::uint64_t for_each_walk(const crystal_ring& ring, walk_visitor visitor);
 
+// How many distinct walks a ring has, counted up to `cap` (at least 1).
+struct walk_tally {
+  std::uint64_t walks = 0;
+  bool capped = false;  // the count stopped at the cap: there are at least `cap`
+};
+walk_tally count_walks(const crystal_ring& ring, std::uint64_t cap);
+
 }  // namespace crystal

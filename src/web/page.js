@@ -22,12 +22,16 @@
   // The search's one entry takes the field's text and gives the whole
   // answer as JSON.
   function ask(text) {
-    const size = search.lengthBytesUTF8(text) + 1;
-    const pointer = search._malloc(size);
-    search.stringToUTF8(text, pointer, size);
-    const json = search.UTF8ToString(search._crystal_answer(pointer));
+    const length = search.lengthBytesUTF8(text);
+    const pointer = search._malloc(length + 1);
+    search.stringToUTF8(text, pointer, length + 1);
+    const json = search.UTF8ToString(search._crystal_answer(pointer, length));
     search._free(pointer);
-    return JSON.parse(json);
+    const answer = JSON.parse(json);
+    answer.turns = answer.steps;
+    answer.walk = answer.line;
+    answer.count = answer.values.length;
+    return answer;
   }
 
   function words_of(text) {

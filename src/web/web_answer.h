@@ -7,15 +7,13 @@
 
 namespace crystal {
 
-// Reads the values in ring order, separated by white space or commas, as
-// whole words, and answers the ring they make. The object holds:
-// - "count": how many values were read;
-// - "message": what is wrong with the text (naming the word and its place),
-//   or "" when nothing is;
-// - "walk": the walk's positions as crystal-solve prints them, "none", or ""
-//   when there is no ring to answer;
-// - "turns": each turn in words; "why": why there is no walk, or "";
-// - "svg": the ring and its walk as an SVG picture, or "".
+// Reads the values in ring order, separated as crystal-solve separates them
+// (any white space, commas), as whole words, and answers the ring they make:
+// the object crystal-solve --json --steps --why --svg writes (answer_json.h),
+// with "message", what is wrong with the text (naming the word and its
+// place) or "", and "unfinished", true when the only fault is a last word
+// that is a sign alone at the very end of the text (a number still being
+// typed).
 std::string answer_json(std::string_view field_text);
 
 }  // namespace crystal
