@@ -77,6 +77,8 @@ check "every walk: none" 1 'none\n' '' - -- --all 2 2 2 2
 check "every walk: one each" 0 '1 2\n2 1\n' '' - -- --all 3 3
 check "why: apart" 1 'none\nwhy: no step joins crystals 2 and 4 to the other crystals\n' '' - -- --why 2 2 2 2
 check "why: one crystal" 1 'none\nwhy: a single crystal makes no walk: there is no step to take\n' '' - -- --why 7
+check "why: no crystal joined to another" 1 'none\nwhy: no step joins any crystal to another: crystals 1, 2, 3, 4 and 5 each step only onto themselves\n' '' - -- --why 5 5 5 5 5
+check "why: zeros" 1 'none\nwhy: no step joins any crystal to another: crystals 1, 2 and 3 each step only onto themselves\n' '' - -- --why 0 0 0
 check "why: after a walk, nothing" 0 '1 3 2\n' '' - -- --why 1 1 1
 check "--all with --steps" 2 '' 'goes with none of --steps, --draw and --svg' - -- --all --steps 1 1
 svg=$("${runner[@]}" "$solve" --svg 2 3 1 4 2 | tr -d '\r')

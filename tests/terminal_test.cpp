@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,9 +79,9 @@ class terminal_session {
   // Reads what the program writes until `text` has appeared; false if it has
   // not within a generous limit (a hang, not a measure of speed).
   // With no text, reads until the program has closed the terminal.
-  bool wait_for(const std::string& text) {
+  bool wait_for(const std::string& text, std::size_t from = 0) {
     constexpr int limit_ms = 20000;
-    while (text.empty() || screen.find(text) == std::string::npos) {
+    while (text.empty() || screen.find(text, from) == std::string::npos) {
       pollfd ready{terminal, POLLIN, 0};
       if (poll(&ready, 1, limit_ms) <= 0) {
         return false;
@@ -271,7 +272,8 @@ std::vector<process_entry> all_processes() {
 }
 
 TEST(terminal, killed_at_the_pause_the_program_leaves_nothing_behind) {
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (const int signal_number :
+       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
     SCOPED_TRACE(signal_number);
     // Run as a user's shell would, and after it show its status and read a
     // line: a pause left behind would swallow that line.
@@ -303,6 +305,77 @@ TEST(terminal, killed_at_the_pause_the_program_leaves_nothing_behind) {
   }
 }
 
+pid_t program_in(const terminal_session& session) {
+  for (const process_entry& process : all_processes()) {
+    if (process.session == session.process() && process.name == "crystal-ring") {
+      return process.process;
+    }
+  }
+  return 0;
+}
+
+TEST(terminal, a_stop_at_the_pause_gives_the_terminal_back_and_fg_pauses_again) {
+  // An interactive shell with job control, as a user has.
+  const auto session = terminal_session::shell("exec sh -i");
+  session->type(std::string(CRYSTAL_RING_PROGRAM) + "\n");
+  ASSERT_TRUE(session->wait_for("Please input numbers of crystals:")) << session->screen;
+  session->type("2 1 1\n");
+  ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
+  const pid_t program = program_in(*session);
+  ASSERT_GT(program, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(program, SIGTSTP);
+  ASSERT_TRUE(session->wait_for("Stopped")) << session->screen;
+  // The settings are the shell's again, and nothing of the pause reads
+  // the terminal: a line typed now reaches the shell.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  expect_same_settings(session->settings_now(), session->settings_at_start);
+  session->type("echo shell got [this line]\n");
+  ASSERT_TRUE(session->wait_for("shell got [this line]")) << session->screen;
+  const std::size_t before_fg = session->screen.size();
+  session->type("fg\n");
+  ASSERT_TRUE(session->wait_for(pause_prompt, before_fg)) << session->screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(session->settings_now().c_lflag & (ICANON | ECHO), 0U);
+  const std::size_t before_key = session->screen.size();
+  session->type("x");
+  ASSERT_TRUE(session->wait_for("\n", before_key)) << session->screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  session->type("echo \"ended $?\"\n");
+  ASSERT_TRUE(session->wait_for("ended 0")) << session->screen;
+  expect_same_settings(session->settings_now(), session->settings_at_start);
+  session->type("exit\n");
+  session->wait_for_end();
+}
+
+TEST(terminal, the_pause_takes_its_tools_from_the_system_not_from_path) {
+  char folder[] = "/tmp/crystal-ring-path-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fake_dd = std::string(folder) + "/dd";
+  {
+    std::ofstream script(fake_dd);
+    script << "#!/bin/sh\necho 'a dd from PATH ran'\n";
+  }
+  chmod(fake_dd.c_str(), 0755);
+  for (const std::string& path : {std::string(), std::string(folder) + ":/usr/bin:/bin"}) {
+    SCOPED_TRACE("PATH=" + path);
+    const auto session = terminal_session::shell("PATH='" + path + "' " +
+                                                 CRYSTAL_RING_PROGRAM + "; echo \"ended $?\"");
+    session->type("2 1 1\n");
+    ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
+    // It waits for the key, and it is the system's dd that reads it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(session->screen.find("ended"), std::string::npos) << session->screen;
+    session->type("x");
+    ASSERT_TRUE(session->wait_for("ended 0")) << session->screen;
+    EXPECT_EQ(session->screen.find("not found"), std::string::npos) << session->screen;
+    EXPECT_EQ(session->screen.find("a dd from PATH ran"), std::string::npos) << session->screen;
+    session->wait_for_end();
+  }
+  std::remove(fake_dd.c_str());
+  rmdir(folder);
+}
+
 TEST(terminal, crystal_solve_says_what_it_awaits_from_a_terminal) {
   terminal_session session(CRYSTAL_SOLVE_PROGRAM);
   ASSERT_TRUE(session.wait_for("end with Ctrl-D")) << session.screen;
@@ -327,6 +400,17 @@ TEST(terminal, crystal_solve_says_what_it_awaits_from_a_terminal) {
             std::string::npos)
       << partly_typed.screen;
   partly_typed.wait_for_end();
+
+  // An answer to a line typed without its line end starts a line of its own.
+  terminal_session answered(CRYSTAL_SOLVE_PROGRAM);
+  ASSERT_TRUE(answered.wait_for("end with Ctrl-D")) << answered.screen;
+  answered.type("1 2\x04");
+  ASSERT_TRUE(answered.wait_for("1 2")) << answered.screen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  answered.type("\x04");
+  ASSERT_TRUE(answered.wait_for("none\r\n")) << answered.screen;
+  EXPECT_NE(answered.screen.find("1 2\r\nnone\r\n"), std::string::npos) << answered.screen;
+  answered.wait_for_end();
 }
 
 TEST(terminal, long_search_shows_progress_on_the_terminal_and_erases_it) {

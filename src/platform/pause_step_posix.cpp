@@ -25,7 +25,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <initializer_list>
+#include <vector>
 
 #include "pause_step.h"
 
@@ -38,7 +38,12 @@ namespace {
 // the signal they stand for once the settings are back. With `min 64 time 1`
 // one read waits for the first byte and then returns once 0.1 s pass with no
 // further byte, which takes a whole key.
+// The script's tools come from the system's own directories, never from the
+// caller's PATH; when they are missing it ends as a shell that cannot start
+// does, and the pause step fails.
 constexpr const char* pause_script =
+    "PATH=/usr/bin:/bin; export PATH; "
+    "for tool in stty dd od; do command -v \"$tool\" >/dev/null 2>&1 || exit 127; done; "
     "prompt='Press any key to continue . . . '; "
     "if [ -t 0 ]; then "
     "saved=$(stty -g); "
@@ -59,12 +64,30 @@ constexpr const char* pause_script =
 
 constexpr int shell_not_started = 127;
 
-// The signals that end the program during the pause, by default or from the
-// keyboard; those it was started with ignoring (nohup) stay ignored.
+// The signals whose default action ends the program, sent to it from
+// outside during the pause (the faults a program makes itself are left
+// out); those it was started with ignoring (nohup) stay ignored.
 sigset_t signals_passed_on() {
   sigset_t signals;
   sigemptyset(&signals);
-  for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+  std::vector<int> ending = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2,
+                             SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                             SIGABRT, SIGTRAP, SIGSYS};
+#ifdef SIGIO
+  ending.push_back(SIGIO);
+#endif
+#ifdef SIGPWR
+  ending.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  ending.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) {
+    ending.push_back(real_time);
+  }
+#endif
+  for (const int signal_number : ending) {
     struct sigaction action {};
     if (sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
       sigaddset(&signals, signal_number);
@@ -104,27 +127,11 @@ void hand_terminal_to(pid_t group) {
 
 }  // namespace
 
-int run_pause_step() {
-  if (std::system(nullptr) == 0) {
-    return -1;
-  }
-  // The pause takes the terminal only when this program holds it: a program
-  // run in the background keeps the pause in its own group, where the
-  // shell's job control still reaches it.
-  const bool holds_terminal = isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
-  termios settings{};
-  const bool settings_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &settings) == 0;
+namespace {
 
-  const sigset_t passed_on = signals_passed_on();
-  sigset_t held = passed_on;
-  sigaddset(&held, SIGCHLD);
-  sigaddset(&held, SIGTTOU);
-  sigset_t original{};
-  sigprocmask(SIG_BLOCK, &held, &original);
-#ifdef __linux__
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-#endif
-
+// Starts the pause's script in a process group of its own, given the
+// terminal when this program holds it.
+pid_t start_pause(bool holds_terminal, const sigset_t& original) {
   const pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
@@ -135,20 +142,81 @@ int run_pause_step() {
     execl("/bin/sh", "sh", "-c", pause_script, static_cast<char*>(nullptr));
     _exit(shell_not_started);
   }
-  int status = 0;
-  int signal_received = 0;
   if (child > 0) {
     // Both sides set the group, whichever runs first.
     setpgid(child, child);
     if (holds_terminal) {
       hand_terminal_to(child);
     }
+  }
+  return child;
+}
+
+// Ends a pause that is to start again: its group killed and gone, the
+// terminal back with this program as it was before the pause.
+void end_pause(pid_t child, bool holds_terminal, bool settings_saved, const termios& settings) {
+  kill(-child, SIGKILL);
+  kill(-child, SIGCONT);
+  waitpid(child, nullptr, 0);
+  wait_for_group_to_end(child);
+  if (holds_terminal) {
+    hand_terminal_to(getpgrp());
+  }
+  if (settings_saved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  }
+}
+
+// Stops this program as the stop key does, until the shell continues it;
+// SIGTSTP is held back around it, so it is let through once.
+void stop_here() {
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until SIGCONT
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+}
+
+}  // namespace
+
+int run_pause_step() {
+  if (std::system(nullptr) == 0) {
+    return -1;
+  }
+  // The pause takes the terminal only when this program holds it: a program
+  // run in the background keeps the pause in its own group, where the
+  // shell's job control still reaches it.
+  bool holds_terminal = isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  termios settings{};
+  bool settings_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &settings) == 0;
+
+  const sigset_t passed_on = signals_passed_on();
+  sigset_t held = passed_on;
+  sigaddset(&held, SIGCHLD);
+  sigaddset(&held, SIGTTOU);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGCONT);
+  sigset_t original{};
+  sigprocmask(SIG_BLOCK, &held, &original);
+#ifdef __linux__
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+
+  pid_t child = start_pause(holds_terminal, original);
+  int status = 0;
+  int signal_received = 0;
+  if (child > 0) {
     sigset_t awaited = passed_on;
     sigaddset(&awaited, SIGCHLD);
+    sigaddset(&awaited, SIGTSTP);
+    sigaddset(&awaited, SIGCONT);
     // A signal passed on may find the script between two commands, with a
     // trap that waits for the next one: if the pause has not ended soon
     // after, it is killed outright.
     constexpr timespec grace{0, 300'000'000};
+    constexpr timespec at_once{0, 0};
     bool killed = false;
     for (;;) {
       const int signal_number =
@@ -166,16 +234,41 @@ int run_pause_step() {
         }
         continue;
       }
-      if (signal_received == 0) {
-        signal_received = signal_number;
+      if (signal_received != 0) {
+        kill(-child, signal_number == SIGTSTP || signal_number == SIGCONT ? SIGKILL
+                                                                          : signal_number);
+        continue;
       }
+      if (signal_number == SIGTSTP || signal_number == SIGCONT) {
+        // A stop (the stop key, or SIGSTOP, which cannot be caught and is
+        // seen here only as the SIGCONT after it): the pause is ended, the
+        // terminal put back as it was, and this program stopped; once
+        // continued, the pause starts again, raw again and with its prompt.
+        end_pause(child, holds_terminal, settings_saved, settings);
+        if (signal_number == SIGTSTP) {
+          stop_here();
+        }
+        while (sigtimedwait(&awaited, nullptr, &at_once) == SIGCONT) {
+        }
+        // Continued in the foreground or the background; and the shell may
+        // have changed the settings while this program was stopped: those
+        // are the ones to put back now.
+        holds_terminal = isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+        settings_saved = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &settings) == 0;
+        child = start_pause(holds_terminal, original);
+        if (child < 0) {
+          break;
+        }
+        continue;
+      }
+      signal_received = signal_number;
       kill(-child, signal_number);
     }
-    if (WIFSIGNALED(status) && signal_received == 0 &&
+    if (child > 0 && WIFSIGNALED(status) && signal_received == 0 &&
         ends_the_program(passed_on, WTERMSIG(status))) {
       signal_received = WTERMSIG(status);
     }
-    if (signal_received != 0) {
+    if (child > 0 && signal_received != 0) {
       wait_for_group_to_end(child);
     }
     if (holds_terminal) {

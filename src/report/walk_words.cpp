@@ -61,6 +61,8 @@ std::string no_walk_words(const no_walk_reason& reason) {
   switch (reason.kind) {
     case no_walk_kind::single_crystal:
       return "a single crystal makes no walk: there is no step to take";
+    case no_walk_kind::none_joined:
+      return "no step joins any crystal to another: " + named + " each step only onto themselves";
     case no_walk_kind::apart:
       return "no step joins " + named + " to the other crystals";
     case no_walk_kind::no_way_in:

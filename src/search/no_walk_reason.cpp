@@ -34,6 +34,13 @@ no_walk_reason explain_no_walk(const crystal_ring& ring) {
   build_step_graph(ring, graph);
   const std::int32_t count = ring.crystal_count;
   const crystal_set all_crystals = first_crystals(count);
+  bool any_joined = false;
+  for (std::int32_t crystal = 1; crystal <= count && !any_joined; ++crystal) {
+    any_joined = ((graph.successors[crystal] | graph.predecessors[crystal]) & ~bit_of(crystal)) != 0;
+  }
+  if (!any_joined) {
+    return {no_walk_kind::none_joined, all_crystals};
+  }
   // Name the group that does not hold crystal 1, the smaller story to tell.
   const crystal_set with_first = joined_to(graph, 1);
   if (with_first != all_crystals) {

@@ -9,6 +9,7 @@ namespace crystal {
 
 enum class no_walk_kind {
   single_crystal,     // fewer than two crystals: no step to take
+  none_joined,        // `crystals` (every one): no step joins any crystal to another
   apart,              // `crystals`: no step joins them to the other crystals
   no_way_in,          // `crystals` (two or more): no other crystal steps into them
   no_way_out,         // `crystals` (two or more): they step onto themselves only
