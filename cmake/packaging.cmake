@@ -17,11 +17,32 @@ if(WIN32)
   endif()
 else()
   install(TARGETS crystal-ring crystal-solve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The man pages carry the project's version.
+  # The man pages carry the project's version and the folders their FILES
+  # name: made at configure time for reading before installing (man -l
+  # build/man/crystal-solve.1), and again at install time, when the prefix
+  # is the one really used (cmake --install --prefix, or the package's).
+  set(CRYSTAL_DATA_DIR ${CMAKE_INSTALL_FULL_DATAROOTDIR})
   foreach(page crystal-ring.1 crystal-solve.1)
     configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(CODE "
+      set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+      if(IS_ABSOLUTE \"${CMAKE_INSTALL_DATAROOTDIR}\")
+        set(CRYSTAL_DATA_DIR \"${CMAKE_INSTALL_DATAROOTDIR}\")
+      else()
+        set(CRYSTAL_DATA_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}\")
+      endif()
+      configure_file(\"${PROJECT_SOURCE_DIR}/man/${page}.in\"
+        \"${PROJECT_BINARY_DIR}/man/installed/${page}\" @ONLY)")
+    install(FILES ${PROJECT_BINARY_DIR}/man/installed/${page}
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
+  # Shell completion for crystal-solve, where each shell looks for it.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/crystal-solve.bash
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME crystal-solve)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/_crystal-solve
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/crystal-solve.fish
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d)
   # The licence: as it stands, and in Debian's machine-readable form, which
   # a .deb keeps as /usr/share/doc/crystal-ring/copyright.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/copyright

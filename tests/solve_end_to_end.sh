@@ -145,6 +145,22 @@ check "json without one, and why" 1 '{"values":[2,2,2,2],"walk":null,"line":"non
 check "json per ring, with steps and the count" 0 '{"values":[1,1],"walk":[1,2],"line":"1 2","steps":["position 1 shows 1: jump 1 backward to position 2","position 2 shows 1: every crystal has been entered"],"walks":2,"walks_capped":false}\n{"values":[1,1,1],"walk":[1,3,2],"line":"1 3 2","steps":["position 1 shows 1: jump 1 backward to position 3","position 3 shows 1: jump 1 backward to position 2","position 2 shows 1: every crystal has been entered"],"walks":6,"walks_capped":false}\n' '' '2 1 1\n3 1 1 1\n' -- --json --steps --count
 check "json goes without --draw" 2 '' '--json goes with neither' - -- --json --draw 1 1
 
+# Shell completion: the options, and file names after --file.
+if [ ${#runner[@]} -eq 0 ]; then
+  completion=$(
+    complete() { :; }
+    compopt() { :; }
+    source "$(dirname "$0")/../packaging/completion/crystal-solve.bash"
+    COMP_WORDS=(crystal-solve --js); COMP_CWORD=1; _crystal_solve; printf '%s;' "${COMPREPLY[@]}"
+    COMP_WORDS=(crystal-solve --file "$work/rin"); COMP_CWORD=2; _crystal_solve; printf '%s;' "${COMPREPLY[@]}"
+  )
+  if [ "$completion" = "--json;$work/rings.txt;" ]; then
+    passed=$((passed + 1))
+  else
+    fail "bash completion: '$completion'"
+  fi
+fi
+
 # Counting walks, checking a walk of one's own, new rings
 check "the number of walks" 0 '4\n' '' - -- --count 2 3 1 4 2
 check "none to count" 1 '0\n' '' - -- --count 2 2 2 2

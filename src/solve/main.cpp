@@ -104,7 +104,8 @@ Examples:
   3. position 2 shows 1: every crystal has been entered
   $ crystal-solve --check 1,4 2 3 1 4 2
   1 4: can be completed; the first walk that does: 1 4 5 3 2
-  $ crystal-solve --generate 12 --unique --seed 7 | crystal-solve --count
+  $ crystal-solve --generate 8 --seed 7 --unique
+  8 -1 -4 6 -3 6 -7 -3 8
 )";
 
 struct printing {
