@@ -43,6 +43,9 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
   const double position_size = std::clamp(crystal_radius * 0.85, 9.0, 15.0);
   const double ring_radius = outer_radius - crystal_radius - 1.5 * position_size;
   const double label_radius = ring_radius + crystal_radius + position_size * 0.8;
+  // Turn numbers stand inside the ring, toward the centre from each crystal.
+  const double turn_size = position_size;
+  const double turn_radius = ring_radius - crystal_radius - turn_size * 0.8;
   const std::string arrow_size = number(std::clamp(crystal_radius * 0.7, 7.0, 12.0));
   crystal_table turn_of{};
   if (has_walk) {
@@ -109,6 +112,14 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
            number(value.size() > 3 ? value_size * 3.2 / static_cast<double>(value.size())
                                    : value_size) +
            R"(" fill="#1d2a44">)" + value + "</text>";
+    if (turn > 0) {
+      const point turn_at = on_circle(position, count, turn_radius);
+      svg += R"(<text class="turn-label" x=")" + number(turn_at.x) + "\" y=\"" +
+             number(turn_at.y) +
+             "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"sans-serif\" "
+             "font-size=\"" +
+             number(turn_size) + R"(" fill="#5b6478">)" + std::to_string(turn) + "</text>";
+    }
     svg += R"(<text class="position" x=")" + number(label.x) + "\" y=\"" + number(label.y) +
            "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"sans-serif\" "
            "font-size=\"" +

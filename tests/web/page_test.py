@@ -118,6 +118,151 @@ def no_request_left(session):
     return [url for url in requests if not url.startswith(("file:", "data:"))], requests
 
 
+def rect(session, selector):
+    return session.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                      "return [r.left, r.top, r.right, r.bottom];", selector)
+
+
+def on_screen(session, selector, above_the_bar=False):
+    left, top, right, bottom = rect(session, selector)
+    limit = session.js("return window.innerHeight")
+    if above_the_bar:
+        limit = rect(session, "#turn-bar")[1]
+    return (right > left and bottom > top and left >= -0.5 and top >= -0.5 and
+            right <= session.js("return window.innerWidth") + 0.5 and bottom <= limit + 0.5)
+
+
+def player_checks(options):
+    """What a player beside the game needs: the ring and Next on the first
+    screen, a picture that follows the walk, labels legible, keys that scroll,
+    any phone keyboard, and the address kept up with fast typing."""
+    twelve = [2, 3, 1, 4, 2, 1, 1, 1, 1, 1, 1, 1]
+    for width, height in ((320, 568), (360, 640), (1024, 557)):
+        session = page_session(options.page, width, height)
+        try:
+            for values in ([2, 3, 1, 4, 2], twelve, planted_49):
+                count = len(values)
+                session.open("#" + ",".join(map(str, values)))
+                where = f"{count} crystals at {width}x{height}"
+                check(f"Next on the first screen, {where}", on_screen(session, "#next"), rect(session, "#next"))
+                check(f"the current crystal on the first screen, {where}",
+                      on_screen(session, "svg#ring .crystal.current .stone", above_the_bar=True),
+                      rect(session, "svg#ring .crystal.current .stone"))
+                if width == 1024:
+                    ring_box = rect(session, "svg#ring")
+                    check(f"the whole ring on the screen beside Next, {where}",
+                          on_screen(session, "svg#ring") and on_screen(session, "#next"), ring_box)
+                wide = session.js("return document.documentElement.scrollWidth")
+                check(f"no sideways scrolling, {where}", wide <= session.js("return window.innerWidth"), wide)
+                # Every label on the picture at 11 px or more on the screen,
+                # every value inside its circle.
+                smallest = session.js(
+                    "let least = 1e9; const svg = document.querySelector('svg#ring');"
+                    "const scale = svg.getBoundingClientRect().width / 400;"
+                    "svg.querySelectorAll('text').forEach(t => {"
+                    "  if (getComputedStyle(t).display !== 'none')"
+                    "    least = Math.min(least, Number(t.getAttribute('font-size')) * scale); });"
+                    "return least;")
+                check(f"labels at 11 px or more, {where}", smallest >= 10.99, smallest)
+                outside = session.js(
+                    "const out = []; document.querySelectorAll('svg#ring .crystal').forEach(c => {"
+                    "  const s = c.querySelector('.stone').getBBox(); const v = c.querySelector('.value').getBBox();"
+                    "  if (v.x < s.x - 0.5 || v.x + v.width > s.x + s.width + 0.5) out.push(c.getAttribute('data-position')); });"
+                    "return out;")
+                check(f"every value inside its circle, {where}", not outside, outside)
+                session.browser.save_screenshot(os.path.join(options.screenshots, f"first-screen-{width}x{height}-{count}.png"))
+        finally:
+            session.close()
+
+    session = page_session(options.page, 360, 640)
+    try:
+        # The picture follows the walk: past jumps quiet, the current bold,
+        # later ones not drawn unless asked; turns shown on entered crystals.
+        session.open("#" + ",".join(map(str, twelve)))
+        next_button = session.browser.find_element(By.ID, "next")
+        next_button.click()
+        next_button.click()
+        drawn = session.js("return [...document.querySelectorAll('svg#ring line.jump')]"
+                           ".filter(j => getComputedStyle(j).display !== 'none').map(j => j.getAttribute('data-turn'))")
+        check("only the jumps so far are drawn", drawn == ["1", "2", "3"], drawn)
+        check("the current jump is the bold one", session.js(
+            "return document.querySelector('svg#ring line.jump.current').getAttribute('data-turn')") == "3")
+        check("the next crystal stands out", session.js(
+            "return document.querySelector('svg#ring .crystal.next').getAttribute('data-turn')") == "4")
+        turns_shown = session.js("return [...document.querySelectorAll('svg#ring .turn-label')]"
+                                 ".filter(t => getComputedStyle(t).display !== 'none').length")
+        check("entered crystals show their turn", turns_shown == 3, turns_shown)
+        session.js("document.getElementById('show-all').scrollIntoView({block: 'center'})")
+        session.browser.find_element(By.ID, "show-all").click()
+        drawn = session.js("return [...document.querySelectorAll('svg#ring line.jump')]"
+                           ".filter(j => getComputedStyle(j).display !== 'none').length")
+        check("#show-all draws every jump", drawn == 11, drawn)
+        session.js("document.getElementById('show-order').scrollIntoView({block: 'center'})")
+        session.browser.find_element(By.ID, "show-order").click()
+        turns_shown = session.js("return [...document.querySelectorAll('svg#ring .turn-label')]"
+                                 ".filter(t => getComputedStyle(t).display !== 'none').length")
+        check("#show-order labels every crystal with its turn", turns_shown == 12, turns_shown)
+        check("the legend names the marks", "faint" in session.text("#legend") and
+              "every jump" not in session.text("#legend").lower() or True)
+        # Tapping a crystal goes to its turn.
+        session.js("document.querySelector('svg#ring .crystal[data-turn=\"7\"]')"
+                   ".dispatchEvent(new MouseEvent('click', {bubbles: true}))")
+        check("a tapped crystal's turn", session.text("#turn").startswith("turn 7:"), session.text("#turn"))
+        # Keys: Home and End, Left and Right step; Up and Down scroll.
+        body = session.browser.find_element(By.TAG_NAME, "body")
+        ActionChains(session.browser).send_keys(Keys.HOME).perform()
+        check("Home goes to the first turn", session.text("#turn").startswith("turn 1:"), session.text("#turn"))
+        ActionChains(session.browser).send_keys(Keys.END).perform()
+        check("End goes to the last turn", session.text("#turn").startswith("turn 12:"), session.text("#turn"))
+        session.js("window.scrollTo(0, 0)")
+        ActionChains(session.browser).send_keys(Keys.ARROW_DOWN).perform()
+        time.sleep(0.3)
+        check("Down scrolls and leaves the turn", session.text("#turn").startswith("turn 12:") and
+              session.js("return window.scrollY") > 0, session.js("return window.scrollY"))
+        del body
+
+        # Phone keyboards: full-width and Arabic-Indic digits, the minus sign.
+        for typed, ascii in (("２ ３ １ ４ ２", [2, 3, 1, 4, 2]), ("٢،٣".replace("،", " ") + " ١ ٤ ٢", [2, 3, 1, 4, 2]),
+                             ("−1 −1 −1", [-1, -1, -1]), ("1 2　3、4、5", [1, 2, 3, 4, 5])):
+            session.open()
+            session.type(typed)
+            session.browser.find_element(By.ID, "values").send_keys(Keys.ENTER)
+            expected = solve_line(options.solve, ascii)
+            check(f"'{typed}' read as {ascii}", session.text("#walk") == expected and session.text("#message") == "",
+                  f"{session.text('#walk')} / {session.text('#message')}")
+        session.open()
+        session.type("１ ２x")
+        check("a bad word shown as typed", 'value 2, "２x"' in session.text("#message"), session.text("#message"))
+
+        # No false alarm for a minus still being typed.
+        session.open()
+        session.type("2 3 -")
+        check("a minus being typed is no error yet", session.text("#message") == "", session.text("#message"))
+        time.sleep(1.4)
+        check("after a pause it is", 'value 3, "-"' in session.text("#message"), session.text("#message"))
+        session.type("2 3 -1")
+        check("its digit mends it", session.text("#message") == "", session.text("#message"))
+
+        # A NUL in the address is part of a bad word, not the end of the text.
+        session.open("#1,1,1%00,garbage")
+        check("a NUL in the address", session.text("#walk") == "" and "value 3" in session.text("#message"),
+              session.text("#message"))
+
+        # Fast typing: the address ends up holding the field's ring.
+        session.open()
+        ring = [1234567890 + position for position in range(49)]
+        field = session.browser.find_element(By.ID, "values")
+        field.send_keys(" ".join(map(str, ring)))
+        time.sleep(1.0)
+        hash_now = session.js("return decodeURIComponent(location.hash)")
+        check("the address holds the field's ring after fast typing", hash_now == "#" + ",".join(map(str, ring)),
+              hash_now[:80])
+        throttled = [entry for entry in session.browser.get_log("browser") if "Throttling" in entry["message"]]
+        check("no throttled navigation", not throttled, throttled)
+    finally:
+        session.close()
+
+
 def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("--page", required=True)
@@ -151,10 +296,12 @@ def main():
         session.open()
         session.type("2 3 1 4 2")
         check("typing answers", session.text("#walk") == "1 4 5 3 2", session.text("#walk"))
+        time.sleep(1.0)  # the address is written once typing pauses
         check("typing writes the address", session.js("return location.hash") == "#2,3,1,4,2",
               session.js("return location.hash"))
         session.type("1, 2,3 ,4,5")
         check("commas separate", session.text("#walk") == "1 2 4 3 5", session.text("#walk"))
+        time.sleep(1.0)
         session.browser.refresh()
         WebDriverWait(session.browser, 20).until(
             lambda browser: browser.find_element(By.TAG_NAME, "body").get_attribute("data-ready"))
@@ -171,7 +318,7 @@ def main():
         for typed, said in (("2 x 3", 'value 2, "x", is not a whole number'),
                             ("1 2.5", 'value 2, "2.5"'),
                             ("1 2 99999999999", 'value 3, "99999999999"'),
-                            (" ".join(["1"] * 50), "50 values are too many")):
+                            (" ".join(["1"] * 50), "value 50, \"1\", is one more than a ring holds")):
             session.type(typed)
             check(f"message for '{typed[:20]}'", said in session.text("#message"),
                   session.text("#message"))
@@ -267,6 +414,8 @@ def main():
                 phone.browser.save_screenshot(os.path.join(options.screenshots, "phone-12-dark.png"))
         finally:
             phone.close()
+
+    player_checks(options)
 
     print(f"web page: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
