@@ -35,14 +35,16 @@ TEST(whole_number, takes_only_a_sign_and_digits_within_32_bits) {
       {"0x3", std::nullopt},
       {" 3", std::nullopt},  // white space is not part of a word
       // Digits and signs as phone keyboards type them.
-      {"\xef\xbc\x92\xef\xbc\x93", 23},       // full-width 2 3
-      {"\xe2\x88\x92\x37", -7},                 // U+2212 minus sign
-      {"\xef\xbc\x8d\x37", -7},                 // full-width hyphen-minus
-      {"\xd9\xa3\xd9\xa0", 30},                 // Arabic-Indic 3 0
-      {"\xe0\xa5\xaa\x32", 42},                 // Devanagari 4, then ASCII 2
-      {"\xef\xbc\x92\xef\xbc\x8e5", std::nullopt},  // a full-width full stop
-      {"\xc2\xb2", std::nullopt},                 // a superscript two is no decimal digit
-      {"\xff", std::nullopt},                      // a stray byte
+      {"\xef\xbc\x92\xef\xbc\x93", 23},  // full-width 2 3
+      {"\xe2\x88\x92\x37", -7},          // U+2212 minus sign
+      {"\xef\xbc\x8d\x37", -7},          // full-width hyphen-minus
+      {"\xd9\xa3\xd9\xa0", 30},          // Arabic-Indic 3 0
+      {"\xe0\xa5\xaa\x32", 42},          // Devanagari 4, then ASCII 2
+      {"\xef\xbc\x92\xef\xbc\x8e"
+       "5",
+       std::nullopt},              // a full-width full stop
+      {"\xc2\xb2", std::nullopt},  // a superscript two is no decimal digit
+      {"\xff", std::nullopt},      // a stray byte
   };
   for (const row& r : rows) {
     EXPECT_EQ(whole_number(r.word), r.value) << '"' << r.word << '"';
@@ -66,8 +68,9 @@ TEST(read_arguments, tells_options_from_values) {
   EXPECT_NE(read_arguments({"-x"}).usage_error.find("unknown option \"-x\""), std::string::npos);
   std::vector<std::string> fifty(50, "1");
   fifty[49] = "7";
-  EXPECT_NE(read_arguments(fifty).usage_error.find("value 50, \"7\", is one more than a ring holds"),
-            std::string::npos)
+  EXPECT_NE(
+      read_arguments(fifty).usage_error.find("value 50, \"7\", is one more than a ring holds"),
+      std::string::npos)
       << read_arguments(fifty).usage_error;
   EXPECT_TRUE(read_arguments(std::vector<std::string>(49, "1")).usage_error.empty());
 }
@@ -84,7 +87,8 @@ TEST(read_arguments, takes_several_values_to_an_argument_and_options_with_words)
   EXPECT_EQ(files.files, (std::vector<std::string>{"a.txt", "b.txt", "-"}));
   EXPECT_TRUE(files.usage_error.empty()) << files.usage_error;
 
-  const solve_request generate = read_arguments({"--generate", "12", "--seed=7", "--unique", "--rings", "3"});
+  const solve_request generate =
+      read_arguments({"--generate", "12", "--seed=7", "--unique", "--rings", "3"});
   EXPECT_EQ(generate.generate, 12);
   EXPECT_EQ(generate.seed, 7U);
   EXPECT_TRUE(generate.seed_given && generate.unique);
@@ -150,10 +154,21 @@ TEST(ring_reader, reads_rings_over_lines_and_names_the_line_of_every_fault) {
       {"2 3 1 4 2\n", {}, "line 1, ring 1: \"4 2\" is left after the 2 values"},
       {"2 1 1\n2\n1 1 5 \n", {2}, "line 3, ring 2: \"5\" is left after"},
       {"2 1 1 3 1 1 1\n", {}, "line 1, ring 1: \"3 1 1 1\" is left"},
-      {"2 1 1 # a note after the ring\n3 1 1 1#\n", {2}, "line 2, ring 2: expected the number on crystal 3"},
+      {"2 1 1 # a note after the ring\n3 1 1 1#\n",
+       {2},
+       "line 2, ring 2: expected the number on crystal 3"},
       // Commas and any Unicode space separate; a byte-order mark opens a file.
-      {"\xef\xbb\xbf" "5, 2, 3, 1, 4, 2\n3\xe3\x80\x80" "1\xe3\x80\x81" "1\xc2\xa0" "1\n", {5, 3}, ""},
-      {"2 1 \xef\xbb\xbf" "1\n", {}, "line 1, ring 1: expected the number on crystal 2 of 2"},
+      {"\xef\xbb\xbf"
+       "5, 2, 3, 1, 4, 2\n3\xe3\x80\x80"
+       "1\xe3\x80\x81"
+       "1\xc2\xa0"
+       "1\n",
+       {5, 3},
+       ""},
+      {"2 1 \xef\xbb\xbf"
+       "1\n",
+       {},
+       "line 1, ring 1: expected the number on crystal 2 of 2"},
       // Bad words and counts, on the line where they stand.
       {"\n\n3 1 x 1\n", {}, "line 3, ring 1: expected the number on crystal 2 of 3"},
       {"2 1 1\n3\n1\n\n1 2x 1\n", {2}, "line 5, ring 2: expected the number on crystal 3 of 3"},

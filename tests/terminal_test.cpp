@@ -359,8 +359,8 @@ TEST(terminal, the_pause_takes_its_tools_from_the_system_not_from_path) {
   chmod(fake_dd.c_str(), 0755);
   for (const std::string& path : {std::string(), std::string(folder) + ":/usr/bin:/bin"}) {
     SCOPED_TRACE("PATH=" + path);
-    const auto session = terminal_session::shell("PATH='" + path + "' " +
-                                                 CRYSTAL_RING_PROGRAM + "; echo \"ended $?\"");
+    const auto session = terminal_session::shell("PATH='" + path + "' " + CRYSTAL_RING_PROGRAM +
+                                                 "; echo \"ended $?\"");
     session->type("2 1 1\n");
     ASSERT_TRUE(session->wait_for(pause_prompt)) << session->screen;
     // It waits for the key, and it is the system's dd that reads it.

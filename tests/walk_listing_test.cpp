@@ -16,12 +16,8 @@
 namespace crystal {
 namespace {
 
-crystal_ring ring_of(const std::vector<std::int32_t>& values) {
-  crystal_ring ring;
-  ring.crystal_count = static_cast<std::int32_t>(values.size());
-  std::copy(values.begin(), values.end(), ring.crystal_values.begin() + 1);
-  return ring;
-}
+using testing::for_every_ring;
+using testing::ring_of;
 
 struct listing {
   std::int32_t crystal_count = 0;
@@ -45,28 +41,6 @@ std::vector<std::uint64_t> every_walk(const crystal_ring& ring, std::size_t stop
   return into.walks;
 }
 
-// Calls `check` with every ring of `count` crystals whose values lie in
-// 0..count-1 (every pair of steps a crystal can have) and whose first
-// crystal shows `first_value`, or any value when it is negative.
-template <typename checker>
-void for_every_ring(std::int32_t count, checker check, std::int32_t first_value = -1) {
-  std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
-  const std::size_t first_digit = first_value >= 0 ? 1 : 0;
-  if (first_value >= 0) {
-    values[0] = first_value;
-  }
-  for (;;) {
-    check(ring_of(values));
-    std::size_t digit = first_digit;
-    while (digit < values.size() && values[digit] == count - 1) {
-      values[digit++] = 0;
-    }
-    if (digit == values.size()) {
-      return;
-    }
-    ++values[digit];
-  }
-}
 
 void expect_plain_listing(const crystal_ring& ring) {
   ASSERT_EQ(every_walk(ring), testing::plain_every_walk(ring)) << testing::puzzle_text(ring);

@@ -16,12 +16,8 @@
 namespace crystal {
 namespace {
 
-crystal_ring ring_of(const std::vector<std::int32_t>& values) {
-  crystal_ring ring;
-  ring.crystal_count = static_cast<std::int32_t>(values.size());
-  std::copy(values.begin(), values.end(), ring.crystal_values.begin() + 1);
-  return ring;
-}
+using testing::for_every_ring;
+using testing::ring_of;
 
 std::int32_t position_in(std::uint64_t packed_walk, std::int32_t turn) {
   return static_cast<std::int32_t>((packed_walk >> (4U * static_cast<unsigned>(turn - 1))) & 0xfU);
@@ -67,8 +63,8 @@ void expect_every_prefix(const crystal_ring& ring, std::int32_t longest) {
       const std::int32_t to =
           next_position(from, direction, ring.crystal_values[from], ring.crystal_count);
       if (std::find(prefix.begin(), prefix.end(), to) != prefix.end() ||
-          (direction > 0 && to == next_position(from, -1, ring.crystal_values[from],
-                                                 ring.crystal_count))) {
+          (direction > 0 &&
+           to == next_position(from, -1, ring.crystal_values[from], ring.crystal_count))) {
         continue;
       }
       prefix.push_back(to);
@@ -82,32 +78,13 @@ void expect_every_prefix(const crystal_ring& ring, std::int32_t longest) {
   }
 }
 
-template <typename checker>
-void for_every_ring(std::int32_t count, checker check, std::int32_t first_value = -1) {
-  std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
-  const std::size_t first_digit = first_value >= 0 ? 1 : 0;
-  if (first_value >= 0) {
-    values[0] = first_value;
-  }
-  for (;;) {
-    check(ring_of(values));
-    std::size_t digit = first_digit;
-    while (digit < values.size() && values[digit] == count - 1) {
-      values[digit++] = 0;
-    }
-    if (digit == values.size()) {
-      return;
-    }
-    ++values[digit];
-  }
-}
-
 TEST(walk_from_prefix, finds_the_first_walk_that_begins_as_given_on_small_rings) {
   for (std::int32_t count = 1; count <= 6; ++count) {
     for_every_ring(count, [count](const crystal_ring& ring) { expect_every_prefix(ring, count); });
   }
   // Rings of seven, their first crystal showing 3: each start and first step.
-  for_every_ring(7, [](const crystal_ring& ring) { expect_every_prefix(ring, 2); }, 3);
+  for_every_ring(
+      7, [](const crystal_ring& ring) { expect_every_prefix(ring, 2); }, 3);
 }
 
 TEST(walk_from_prefix, does_as_the_search_does_on_larger_rings) {
@@ -139,8 +116,8 @@ TEST(walk_from_prefix, says_where_a_walk_breaks_the_rule) {
       {{}, prefix_fault::empty, 0, 0},
       {{0}, prefix_fault::off_the_ring, 1, 0},
       {{1, 6}, prefix_fault::off_the_ring, 2, 0},
-      {{1, 2}, prefix_fault::not_a_step, 1, 0},      // 1 shows 2: to 4 or 3
-      {{1, 4, 2}, prefix_fault::not_a_step, 2, 0},   // 4 shows 4: to 5 or 3
+      {{1, 2}, prefix_fault::not_a_step, 1, 0},     // 1 shows 2: to 4 or 3
+      {{1, 4, 2}, prefix_fault::not_a_step, 2, 0},  // 4 shows 4: to 5 or 3
       {{1, 3, 4, 5, 3}, prefix_fault::entered_twice, 5, 2},
       {{1, 4, 5, 3, 2, 5}, prefix_fault::entered_twice, 6, 3},  // longer than the ring
   };

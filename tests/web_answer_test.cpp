@@ -42,8 +42,14 @@ TEST(answer_json, answers_the_field_as_crystal_solve_answers_its_arguments) {
       {"1 2147483648", "", "value 2, \\\"2147483648\\\""},
       // Phone keyboards: full-width digits, a minus sign, an ideographic
       // comma and space, a no-break space, Arabic-Indic digits.
-      {"\xef\xbc\x92\xe3\x80\x81\xef\xbc\x93\xe3\x80\x80" "1\xc2\xa0\xd9\xa4 2", "1 4 5 3 2", ""},
-      {"\xe2\x88\x92" "1 \xe2\x88\x92" "1 \xe2\x88\x92" "1", "1 2 3", ""},
+      {"\xef\xbc\x92\xe3\x80\x81\xef\xbc\x93\xe3\x80\x80"
+       "1\xc2\xa0\xd9\xa4 2",
+       "1 4 5 3 2", ""},
+      {"\xe2\x88\x92"
+       "1 \xe2\x88\x92"
+       "1 \xe2\x88\x92"
+       "1",
+       "1 2 3", ""},
       {"1 \xef\xbc\x92x", "", "value 2, \\\"\xef\xbc\x92x\\\""},  // shown as typed, not as bytes
   };
   for (const row& r : rows) {

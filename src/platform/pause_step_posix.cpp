@@ -70,9 +70,9 @@ constexpr int shell_not_started = 127;
 sigset_t signals_passed_on() {
   sigset_t signals;
   sigemptyset(&signals);
-  std::vector<int> ending = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2,
-                             SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                             SIGABRT, SIGTRAP, SIGSYS};
+  std::vector<int> ending = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,    SIGUSR1,
+                             SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                             SIGXCPU, SIGXFSZ, SIGABRT, SIGTRAP,   SIGSYS};
 #ifdef SIGIO
   ending.push_back(SIGIO);
 #endif
@@ -235,8 +235,8 @@ int run_pause_step() {
         continue;
       }
       if (signal_received != 0) {
-        kill(-child, signal_number == SIGTSTP || signal_number == SIGCONT ? SIGKILL
-                                                                          : signal_number);
+        kill(-child,
+             signal_number == SIGTSTP || signal_number == SIGCONT ? SIGKILL : signal_number);
         continue;
       }
       if (signal_number == SIGTSTP || signal_number == SIGCONT) {

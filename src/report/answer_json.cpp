@@ -55,7 +55,7 @@ std::string answer_json(const crystal_ring& ring, const walk_answer& answer,
     json += std::string("\"unfinished\":") + (*fields.unfinished ? "true" : "false") + ",";
   }
   json += "\"values\":" + values + field("walk", walk) +
-          field("line", json_text(found        ? walk_line(answer.visit_sequence, count)
+          field("line", json_text(found      ? walk_line(answer.visit_sequence, count)
                                   : has_ring ? "none"
                                              : ""));
   if (fields.steps) {
@@ -67,16 +67,16 @@ std::string answer_json(const crystal_ring& ring, const walk_answer& answer,
     json += field("steps", steps + "]");
   }
   if (fields.why) {
-    json += field("why", has_ring && !found ? json_text(no_walk_words(explain_no_walk(ring)))
-                                            : "null");
+    json +=
+        field("why", has_ring && !found ? json_text(no_walk_words(explain_no_walk(ring))) : "null");
   }
   if (fields.tally) {
     json += field("walks", std::to_string(fields.tally->walks)) +
             field("walks_capped", fields.tally->capped ? "true" : "false");
   }
   if (fields.svg) {
-    json += field("svg", has_ring ? json_text(ring_svg(ring, found, answer.visit_sequence))
-                                  : "null");
+    json +=
+        field("svg", has_ring ? json_text(ring_svg(ring, found, answer.visit_sequence)) : "null");
   }
   return json + "}";
 }

@@ -22,10 +22,10 @@ struct walk_answer {
 
 // Which fields go in besides the ring and its walk.
 struct answer_fields {
-  bool steps = false;                // "steps": each turn in words
-  bool why = false;                  // "why": why there is no walk, or null
-  bool svg = false;                  // "svg": the ring as an SVG picture
-  std::optional<walk_tally> tally;   // "walks" and "walks_capped"
+  bool steps = false;                  // "steps": each turn in words
+  bool why = false;                    // "why": why there is no walk, or null
+  bool svg = false;                    // "svg": the ring as an SVG picture
+  std::optional<walk_tally> tally;     // "walks" and "walks_capped"
   std::optional<std::string> message;  // "message": what is wrong with the text typed
   // "unfinished": the text ends in a sign alone, perhaps a word still being typed
   std::optional<bool> unfinished;

@@ -114,8 +114,7 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
            R"(" fill="#1d2a44">)" + value + "</text>";
     if (turn > 0) {
       const point turn_at = on_circle(position, count, turn_radius);
-      svg += R"(<text class="turn-label" x=")" + number(turn_at.x) + "\" y=\"" +
-             number(turn_at.y) +
+      svg += R"(<text class="turn-label" x=")" + number(turn_at.x) + "\" y=\"" + number(turn_at.y) +
              "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"sans-serif\" "
              "font-size=\"" +
              number(turn_size) + R"(" fill="#5b6478">)" + std::to_string(turn) + "</text>";

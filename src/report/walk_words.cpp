@@ -90,15 +90,15 @@ std::string broken_walk_words(const crystal_ring& ring, const std::int32_t* pref
     case prefix_fault::empty:
       break;
     case prefix_fault::off_the_ring:
-      return on_turn + std::to_string(prefix[turn - 1]) + " is no position: the ring has positions 1 to " +
-             std::to_string(ring.crystal_count);
+      return on_turn + std::to_string(prefix[turn - 1]) +
+             " is no position: the ring has positions 1 to " + std::to_string(ring.crystal_count);
     case prefix_fault::not_a_step: {
       const std::int32_t from = prefix[turn - 1];
       const std::int32_t value = ring.crystal_values[from];
       const std::int32_t backward = next_position(from, -1, value, ring.crystal_count);
       const std::int32_t forward = next_position(from, +1, value, ring.crystal_count);
       std::string targets = backward == from && forward == from ? "back onto itself"
-                            : backward == forward ? "to " + std::to_string(backward)
+                            : backward == forward               ? "to " + std::to_string(backward)
                                                   : "to " + std::to_string(backward) + " or " +
                                                         std::to_string(forward);
       return on_turn + "position " + std::to_string(from) + " shows " + std::to_string(value) +

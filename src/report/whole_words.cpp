@@ -127,9 +127,9 @@ bool is_separator(char32_t code) {
   // Unicode's White_Space, and the comma with its ideographic and
   // full-width forms.
   return (code >= 0x09 && code <= 0x0d) || code == 0x20 || code == 0x85 || code == 0xa0 ||
-         code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x2028 ||
-         code == 0x2029 || code == 0x202f || code == 0x205f || code == 0x3000 || code == ',' ||
-         code == 0x3001 || code == 0xff0c || code == 0xfe50 || code == 0xff64;
+         code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x2028 || code == 0x2029 ||
+         code == 0x202f || code == 0x205f || code == 0x3000 || code == ',' || code == 0x3001 ||
+         code == 0xff0c || code == 0xfe50 || code == 0xff64;
 }
 
 int digit_value(char32_t code) {
@@ -297,9 +297,8 @@ std::string not_a_whole_number(std::size_t place, std::string_view word) {
 std::string too_many_values(std::string_view first_past_the_ring, std::size_t value_count) {
   const std::size_t place = static_cast<std::size_t>(max_crystals) + 1;
   return "value " + std::to_string(place) + ", \"" + shown(first_past_the_ring) +
-         "\", is one more than a ring holds: a ring holds at most " +
-         std::to_string(max_crystals) + " crystals, and " + std::to_string(value_count) +
-         " values were given";
+         "\", is one more than a ring holds: a ring holds at most " + std::to_string(max_crystals) +
+         " crystals, and " + std::to_string(value_count) + " values were given";
 }
 
 }  // namespace crystal

@@ -83,12 +83,11 @@ walk_tally count_walks(const crystal_ring& ring, std::uint64_t cap) {
     std::uint64_t cap;
     std::uint64_t walks = 0;
   } counter{cap < 1 ? 1 : cap};
-  const walk_visitor visitor{
-      [](void* context, const crystal_table&, const crystal_table&) {
-        auto& counted = *static_cast<counting*>(context);
-        return ++counted.walks < counted.cap;
-      },
-      &counter};
+  const walk_visitor visitor{[](void* context, const crystal_table&, const crystal_table&) {
+                               auto& counted = *static_cast<counting*>(context);
+                               return ++counted.walks < counted.cap;
+                             },
+                             &counter};
   for_each_walk(ring, visitor);
   return {counter.walks, counter.walks >= counter.cap};
 }

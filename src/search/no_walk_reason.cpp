@@ -36,7 +36,8 @@ no_walk_reason explain_no_walk(const crystal_ring& ring) {
   const crystal_set all_crystals = first_crystals(count);
   bool any_joined = false;
   for (std::int32_t crystal = 1; crystal <= count && !any_joined; ++crystal) {
-    any_joined = ((graph.successors[crystal] | graph.predecessors[crystal]) & ~bit_of(crystal)) != 0;
+    any_joined =
+        ((graph.successors[crystal] | graph.predecessors[crystal]) & ~bit_of(crystal)) != 0;
   }
   if (!any_joined) {
     return {no_walk_kind::none_joined, all_crystals};

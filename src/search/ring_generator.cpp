@@ -36,7 +36,8 @@ crystal_ring draw_ring(std::int32_t count, ring_random& random) {
     order[place] = place;
   }
   for (std::int32_t place = count; place > 1; --place) {
-    const auto other = static_cast<std::int32_t>(random.below(static_cast<std::uint32_t>(place))) + 1;
+    const auto other =
+        static_cast<std::int32_t>(random.below(static_cast<std::uint32_t>(place))) + 1;
     std::swap(order[place], order[other]);
   }
   crystal_ring ring;

@@ -25,8 +25,8 @@ class ring_random {
 
 struct generated_ring {
   crystal_ring ring;
-  bool found = false;          // false only when a ring with one walk was asked for and not met
-  std::uint32_t tries = 0;     // rings drawn
+  bool found = false;       // false only when a ring with one walk was asked for and not met
+  std::uint32_t tries = 0;  // rings drawn
 };
 
 // The most rings drawn for one with exactly one walk before giving up.
@@ -37,7 +37,6 @@ inline constexpr std::uint32_t unique_ring_tries = 20000;
 // that steps to the next in that order. With `exactly_one_walk`, rings are
 // drawn until one has a single walk, at most unique_ring_tries of them.
 // The same arguments give the same ring.
-generated_ring generate_ring(std::int32_t crystal_count, std::uint64_t seed,
-                             bool exactly_one_walk);
+generated_ring generate_ring(std::int32_t crystal_count, std::uint64_t seed, bool exactly_one_walk);
 
 }  // namespace crystal

@@ -10,17 +10,17 @@
 namespace crystal {
 
 enum class prefix_verdict {
-  broken,      // a position off the ring, a step the rule does not allow, a crystal entered twice
-  dead_end,    // obeys the rule, but no complete walk begins with it
-  completes,   // a complete walk begins with it (it may be one already)
+  broken,     // a position off the ring, a step the rule does not allow, a crystal entered twice
+  dead_end,   // obeys the rule, but no complete walk begins with it
+  completes,  // a complete walk begins with it (it may be one already)
 };
 
 enum class prefix_fault {
   none,
-  empty,         // no position at all
-  off_the_ring,  // a position outside 1..N
-  not_a_step,    // the crystal before cannot jump there
-  entered_twice, // the crystal was entered on an earlier turn
+  empty,          // no position at all
+  off_the_ring,   // a position outside 1..N
+  not_a_step,     // the crystal before cannot jump there
+  entered_twice,  // the crystal was entered on an earlier turn
 };
 
 struct prefix_answer {

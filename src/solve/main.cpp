@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -290,7 +290,8 @@ int generate_rings(const solve_request& request) {
               << (request.unique ? " --unique" : "") << '\n';
   }
   for (std::int32_t made = 0; made < request.rings; ++made) {
-    const generated_ring ring = generate_ring(*request.generate, seed + static_cast<std::uint64_t>(made), request.unique);
+    const generated_ring ring =
+        generate_ring(*request.generate, seed + static_cast<std::uint64_t>(made), request.unique);
     if (!ring.found) {
       finish(0);
       std::cerr << "crystal-solve: no ring of " << *request.generate
@@ -313,9 +314,8 @@ int generate_rings(const solve_request& request) {
 
 // Answers every ring of one source; returns the status so far, or the
 // usage status at a bad ring (after the message).
-int answer_source(std::streambuf& input, const std::string* read_failure,
-                  const std::string& name, bool on_terminal, const solve_request& request,
-                  search_state& state, int status) {
+int answer_source(std::streambuf& input, const std::string* read_failure, const std::string& name,
+                  bool on_terminal, const solve_request& request, search_state& state, int status) {
   ring_reader reader(input, read_failure, name);
   const bool mid_line_matters = on_terminal && standard_output_is_terminal();
   for (;;) {
@@ -395,8 +395,9 @@ std::string file_hint(const std::string& word) {
   if (!file.is_open()) {
     return {};
   }
-  return ".\n\"" + shown_in_full(word) + "\" is a file: to read rings from it, use 'crystal-solve --file " +
-         word + "' or 'crystal-solve < " + word + "'";
+  return ".\n\"" + shown_in_full(word) +
+         "\" is a file: to read rings from it, use 'crystal-solve --file " + word +
+         "' or 'crystal-solve < " + word + "'";
 }
 
 int run(int argc, char** argv) {

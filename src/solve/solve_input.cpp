@@ -44,7 +44,7 @@ constexpr switch_option switches[] = {
 
 // The options that take a word after them ("--file rings.txt") or joined
 // by '=' ("--file=rings.txt").
-constexpr std::string_view options_with_words[] = {"--file", "-f",     "--check", "--generate",
+constexpr std::string_view options_with_words[] = {"--file", "-f",      "--check", "--generate",
                                                    "--seed", "--rings", "--count"};
 
 std::optional<std::uint64_t> whole_number_from(std::string_view word, std::uint64_t least,
@@ -121,9 +121,8 @@ std::string clash(const solve_request& request) {
     return "--json goes with neither --all nor --draw";
   }
   if (request.generate && (!request.values.empty() || !request.files.empty() ||
-                           request.check_walk || request.count || request.json ||
-                           request.steps || request.all || request.why || request.draw ||
-                           request.svg)) {
+                           request.check_walk || request.count || request.json || request.steps ||
+                           request.all || request.why || request.draw || request.svg)) {
     return "--generate makes rings alone: pipe them into crystal-solve to answer them";
   }
   if (!request.generate && (request.unique || request.rings != 1)) {
@@ -163,9 +162,9 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
       }
       const std::size_t equals = argument.find('=');
       const std::string_view name = std::string_view(argument).substr(0, equals);
-      const bool takes_word = std::find(std::begin(options_with_words),
-                                        std::end(options_with_words),
-                                        name) != std::end(options_with_words);
+      const bool takes_word =
+          std::find(std::begin(options_with_words), std::end(options_with_words), name) !=
+          std::end(options_with_words);
       const auto* const option =
           std::find_if(std::begin(switches), std::end(switches),
                        [&](const switch_option& known) { return argument == known.name; });
@@ -339,27 +338,24 @@ ring_reader::outcome ring_reader::next(crystal_ring& ring, std::string& error) {
   ++rings_read;
   const std::optional<std::int32_t> count = count_word.value;
   if (!count) {
-    error = where(count_word.line) + "expected " +
-            expected_number(0, 0) + " (a whole number from 1 to 49), found \"" + count_word.shown +
-            "\"";
+    error = where(count_word.line) + "expected " + expected_number(0, 0) +
+            " (a whole number from 1 to 49), found \"" + count_word.shown + "\"";
     return outcome::bad;
   }
   if (*count < 1 || *count > max_crystals) {
-    error = where(count_word.line) + "the number of crystals is " +
-            std::to_string(*count) + "; a ring holds 1 to " + std::to_string(max_crystals);
+    error = where(count_word.line) + "the number of crystals is " + std::to_string(*count) +
+            "; a ring holds 1 to " + std::to_string(max_crystals);
     return outcome::bad;
   }
   ring.crystal_count = *count;
   for (std::int32_t position = 1; position <= *count; ++position) {
     word value_word;
     if (!next_word(value_word)) {
-      error = ended_without(where(line),
-                            expected_number(position, *count));
+      error = ended_without(where(line), expected_number(position, *count));
       return outcome::bad;
     }
     if (!value_word.value) {
-      error = where(value_word.line) + "expected " +
-              expected_number(position, *count) +
+      error = where(value_word.line) + "expected " + expected_number(position, *count) +
               " (a whole number from -2147483648 to 2147483647), found \"" + value_word.shown +
               "\"";
       return outcome::bad;
@@ -372,8 +368,7 @@ ring_reader::outcome ring_reader::next(crystal_ring& ring, std::string& error) {
   const std::uint64_t last_line = line;
   const std::string left = left_on_line();
   if (!left.empty()) {
-    error = where(last_line) + "\"" + left +
-            "\" is left after the " + std::to_string(*count) +
+    error = where(last_line) + "\"" + left + "\" is left after the " + std::to_string(*count) +
             (*count == 1 ? " value" : " values") +
             " its count asks for.\nA ring is its count and then that many values (\"3 1 1 1\" "
             "is the ring 1 1 1);\nor give the values alone as arguments";

@@ -31,12 +31,12 @@ struct solve_request {
   std::optional<std::int32_t> generate;   // make rings of this many crystals
   std::uint64_t seed = 0;
   bool seed_given = false;
-  bool unique = false;      // generated rings with exactly one walk
-  std::int32_t rings = 1;   // how many rings to generate
+  bool unique = false;               // generated rings with exactly one walk
+  std::int32_t rings = 1;            // how many rings to generate
   std::vector<std::string> files;    // rings read from these, in order ("-": standard input)
   std::vector<std::int32_t> values;  // empty: read rings from files or standard input
-  std::string bad_word;     // the argument that was no number, when one was not
-  std::string usage_error;  // set when the arguments are bad
+  std::string bad_word;              // the argument that was no number, when one was not
+  std::string usage_error;           // set when the arguments are bad
 };
 
 // Reads the arguments after the program's name. Options may come anywhere

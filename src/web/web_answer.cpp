@@ -25,8 +25,9 @@ std::string answer_json(std::string_view field_text) {
         scan.take(character);
       }
       // The last word ends the text: nothing after it has said it is done.
-      unfinished = place == words.size() && scan.sign_alone() &&
-                   words.back().data() + words.back().size() == field_text.data() + field_text.size();
+      unfinished =
+          place == words.size() && scan.sign_alone() &&
+          words.back().data() + words.back().size() == field_text.data() + field_text.size();
     } else {
       ring.crystal_values[place] = *value;
     }

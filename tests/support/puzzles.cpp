@@ -1,6 +1,7 @@
 // Seeded puzzle makers.
 #include "puzzles.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -95,6 +96,13 @@ std::vector<crystal_ring> read_puzzles(std::istream& text) {
     rings.push_back(ring);
   }
   return rings;
+}
+
+crystal_ring ring_of(const std::vector<std::int32_t>& values) {
+  crystal_ring ring;
+  ring.crystal_count = static_cast<std::int32_t>(values.size());
+  std::copy(values.begin(), values.end(), ring.crystal_values.begin() + 1);
+  return ring;
 }
 
 }  // namespace crystal::testing

@@ -44,6 +44,32 @@ crystal_ring spoiled_puzzle(puzzle_random& random, crystal_ring ring);
 // "N v1 v2 ..." as typed at the prompts.
 std::string puzzle_text(const crystal_ring& ring);
 
+// A ring with these values in ring order.
+crystal_ring ring_of(const std::vector<std::int32_t>& values);
+
+// Calls `check` with every ring of `count` crystals whose values lie in
+// 0..count-1 (every pair of steps a crystal can have) and whose first
+// crystal shows `first_value`, or any value when it is negative.
+template <typename checker>
+void for_every_ring(std::int32_t count, checker check, std::int32_t first_value = -1) {
+  std::vector<std::int32_t> values(static_cast<std::size_t>(count), 0);
+  const std::size_t first_digit = first_value >= 0 ? 1 : 0;
+  if (first_value >= 0) {
+    values[0] = first_value;
+  }
+  for (;;) {
+    check(ring_of(values));
+    std::size_t digit = first_digit;
+    while (digit < values.size() && values[digit] == count - 1) {
+      values[digit++] = 0;
+    }
+    if (digit == values.size()) {
+      return;
+    }
+    ++values[digit];
+  }
+}
+
 // The rings of a file of such lines, one a line. Blank lines, lines that
 // begin with '#' and rings of more crystals than the tables hold are passed
 // over; missing values are 0.
