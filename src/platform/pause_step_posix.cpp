@@ -174,7 +174,7 @@ void stop_here() {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  raise(SIGTSTP);
+  kill(getpid(), SIGTSTP);                   // held back, so pending
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until SIGCONT
   sigprocmask(SIG_BLOCK, &stop, nullptr);
 }

@@ -14,12 +14,10 @@ namespace crystal {
 
 std::int32_t step_direction(const crystal_ring& ring, std::int32_t from, std::int32_t to) {
   const std::int32_t value = ring.crystal_values[from];
-  for (const std::int32_t direction : {-1, +1}) {
-    if (next_position(from, direction, value, ring.crystal_count) == to) {
-      return direction;
-    }
+  if (next_position(from, -1, value, ring.crystal_count) == to) {
+    return -1;
   }
-  return 0;
+  return next_position(from, +1, value, ring.crystal_count) == to ? +1 : 0;
 }
 
 prefix_answer walk_from_prefix(const crystal_ring& ring, const std::int32_t* prefix,
