@@ -125,10 +125,6 @@ void hand_terminal_to(pid_t group) {
   tcsetpgrp(STDIN_FILENO, group);
 }
 
-}  // namespace
-
-namespace {
-
 // Starts the pause's script in a process group of its own, given the
 // terminal when this program holds it.
 pid_t start_pause(bool holds_terminal, const sigset_t& original) {

@@ -59,10 +59,6 @@ class number_scan {
   void take(char32_t character);
   // The number, when every character taken makes a signed 32-bit decimal.
   [[nodiscard]] std::optional<std::int32_t> value() const;
-  // Only a sign so far: a word still being typed, perhaps.
-  [[nodiscard]] bool sign_alone() const {
-    return taken == 1 && !has_digits && !spoilt;
-  }
 
  private:
   static constexpr std::int64_t past_range = std::int64_t{1} << 32U;

@@ -20,13 +20,10 @@ std::string answer_json(std::string_view field_text) {
     const std::optional<std::int32_t> value = whole_number(words[place - 1]);
     if (!value) {
       message = not_a_whole_number(place, words[place - 1]);
-      number_scan scan;
-      for (const char32_t character : decode_utf8(words[place - 1])) {
-        scan.take(character);
-      }
-      // The last word ends the text: nothing after it has said it is done.
+      // A sign alone that ends the text: nothing after it has said it is done.
+      const std::u32string characters = decode_utf8(words[place - 1]);
       unfinished =
-          place == words.size() && scan.sign_alone() &&
+          place == words.size() && characters.size() == 1 && sign_of(characters[0]) != 0 &&
           words.back().data() + words.back().size() == field_text.data() + field_text.size();
     } else {
       ring.crystal_values[place] = *value;
