@@ -172,6 +172,17 @@ check "a crystal entered twice" 1 'turn 3: position 1 was entered already, on tu
 check "a position off the ring" 1 'turn 2: 9 is no position: the ring has positions 1 to 5\n' '' - -- --check 1,9 2 3 1 4 2
 check "a walk that cannot be completed" 1 '2 5: cannot be completed; back to turn 1 (position 2) it can, first by 2 4 3 1 5\n' '' - -- --check 2,5 1 2 3 4 5
 check "a start that begins no walk" 1 '1: cannot be completed, and no walk starts on position 1\n' '' - -- --check 1 0 1 1
+check "a seed's ring, the same on every platform" 0 '8 -1 -4 6 -3 6 -7 -3 8\n' '' - -- --generate 8 --seed 7 --unique
+check "rings in a row from one seed" 0 '6 -3 1 -3 3 3 2\n6 -2 4 0 3 -3 3\n' '' - -- --generate 6 --seed 1 --unique --rings 2
+check "generated rings answered" 0 '4 7 2 6 5 3 1 8\n' '' '8 -1 -4 6 -3 6 -7 -3 8\n' --
+"${runner[@]}" "$solve" --generate 5 --unique --seed 3 >"$work/output" 2>"$work/errors"
+status=$?
+read_into "$work/errors" errors
+if [ $status -ne 1 ] || [[ $errors != *"no ring of 3 or 5 crystals has exactly one walk"* ]]; then
+  fail "no ring of 5 with one walk: status $status, errors '$errors'"
+else
+  passed=$((passed + 1))
+fi
 check "--check needs the ring" 2 '' '--check takes the ring' - -- --check 1,2
 check "a bad position" 2 '' '--check: position 2 of the walk, "x"' - -- --check 1,x 1 1 1
 

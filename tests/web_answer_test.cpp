@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "search/ring_generator.h"
+
 namespace crystal {
 namespace {
 
@@ -103,6 +105,46 @@ TEST(answer_json, a_sign_at_the_very_end_is_a_word_still_being_typed) {
   EXPECT_NE(answer_json("2 3 - ").find("\"unfinished\":false"), std::string::npos);
   EXPECT_NE(answer_json("2 - 3").find("\"unfinished\":false"), std::string::npos);
   EXPECT_NE(answer_json("2 3 x").find("\"unfinished\":false"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace crystal
+
+namespace crystal {
+namespace {
+
+TEST(play_json, offers_only_the_jumps_the_rule_allows_and_hints_the_way_back) {
+  struct row {
+    const char* field;
+    const char* walk;
+    const char* holds;  // a piece of the object
+  };
+  const row rows[] = {
+      {"2 3 1 4 2", "", "\"played\":[],\"complete\":false,\"targets\":[1,2,3,4,5]"},
+      {"2 3 1 4 2", "1", "\"targets\":[4,3]"},
+      {"2 3 1 4 2", "1,4,5,3", "\"targets\":[2]"},
+      {"2 3 1 4 2", "1 4 5 3 2", "\"complete\":true,\"targets\":[]"},
+      // A walk from an address kept as far as it obeys the rule.
+      {"2 3 1 4 2", "1,2,3", "\"played\":[1]"},
+      {"2 3 1 4 2", "1,4,x", "\"played\":[1,4]"},
+      // A dead end: back to turn 1, whose first walk goes on to 4.
+      {"1 2 3 4 5", "2,5", "\"can_complete\":false,\"back_to\":1,\"next\":4"},
+      {"1 2 3 4 5", "2,5", "Go back to turn 1 (position 2)"},
+      {"0 1 1", "1", "No walk starts on position 1"},
+      {"2 x", "", "{\"message\":\"value 2"},
+  };
+  for (const row& r : rows) {
+    const std::string json = play_json(r.field, r.walk);
+    EXPECT_NE(json.find(r.holds), std::string::npos) << r.field << " / " << r.walk << "\n" << json;
+  }
+}
+
+TEST(generated_json, gives_the_ring_crystal_solve_generates) {
+  EXPECT_EQ(generated_json(8, 7, true),
+            "{\"found\":true,\"values\":[-1,-4,6,-3,6,-7,-3,8],\"seed\":\"7\",\"tries\":" +
+                std::to_string(generate_ring(8, 7, true).tries) + ",\"exist\":true}");
+  EXPECT_NE(generated_json(5, 1, true).find("\"found\":false"), std::string::npos);
+  EXPECT_NE(generated_json(5, 1, true).find("\"exist\":false"), std::string::npos);
 }
 
 }  // namespace

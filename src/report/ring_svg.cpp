@@ -36,7 +36,13 @@ std::string number(double value) {
 }  // namespace
 
 std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_table& visit_sequence) {
+  return ring_svg(ring, visit_sequence, has_walk ? ring.crystal_count : 0);
+}
+
+std::string ring_svg(const crystal_ring& ring, const crystal_table& visit_sequence,
+                     std::int32_t walk_length) {
   const std::int32_t count = ring.crystal_count;
+  const std::int32_t turns = std::clamp(walk_length, 0, count);
   const double room = 2 * std::numbers::pi * nominal_radius / count;
   const double crystal_radius = std::clamp(0.44 * room, 9.0, 26.0);
   const double value_size = std::clamp(crystal_radius * 1.05, 10.0, 20.0);
@@ -48,17 +54,17 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
   const double turn_radius = ring_radius - crystal_radius - turn_size * 0.8;
   const std::string arrow_size = number(std::clamp(crystal_radius * 0.7, 7.0, 12.0));
   crystal_table turn_of{};
-  if (has_walk) {
-    for (std::int32_t turn = 1; turn <= count; ++turn) {
-      turn_of[visit_sequence[turn]] = turn;
-    }
+  for (std::int32_t turn = 1; turn <= turns; ++turn) {
+    turn_of[visit_sequence[turn]] = turn;
   }
 
   std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"ring\" viewBox=\"0 0 400 400\" "
       "role=\"img\" aria-label=\"" +
       std::to_string(count) + (count == 1 ? " crystal" : " crystals") +
-      (has_walk ? " and the walk through them" : ", no walk") +
+      (turns == count ? " and the walk through them"
+       : turns > 0    ? " and a walk begun through " + std::to_string(turns) + " of them"
+                      : ", no walk") +
       "\">\n"
       "<defs><marker id=\"arrow-head\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" "
       "markerUnits=\"userSpaceOnUse\" markerWidth=\"" +
@@ -72,9 +78,9 @@ std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_tabl
       "<circle class=\"track\" cx=\"200\" cy=\"200\" r=\"" +
       number(ring_radius) + "\" fill=\"none\" stroke=\"#c8ccd4\" stroke-width=\"1\"/>\n";
 
-  if (has_walk) {
+  if (turns > 1) {
     svg += "<g class=\"jumps\" fill=\"none\" stroke=\"#2f6fde\" stroke-width=\"2\">\n";
-    for (std::int32_t turn = 1; turn < count; ++turn) {
+    for (std::int32_t turn = 1; turn < turns; ++turn) {
       const point from = on_circle(visit_sequence[turn], count, ring_radius);
       const point to = on_circle(visit_sequence[turn + 1], count, ring_radius);
       const double length = std::hypot(to.x - from.x, to.y - from.y);

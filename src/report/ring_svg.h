@@ -20,4 +20,9 @@ namespace crystal {
 // max_crystals.
 std::string ring_svg(const crystal_ring& ring, bool has_walk, const crystal_table& visit_sequence);
 
+// The same with the first `walk_length` turns of a walk drawn (a walk a
+// player has begun): its crystals carry data-turn, its jumps arrows.
+std::string ring_svg(const crystal_ring& ring, const crystal_table& visit_sequence,
+                     std::int32_t walk_length);
+
 }  // namespace crystal

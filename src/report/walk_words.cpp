@@ -111,4 +111,31 @@ std::string broken_walk_words(const crystal_ring& ring, const std::int32_t* pref
   return "the walk is empty: give its start and the positions after it";
 }
 
+std::string check_words(const crystal_ring& ring, const std::vector<std::int32_t>& walk,
+                        const prefix_answer& checked) {
+  const auto length = static_cast<std::int32_t>(walk.size());
+  const std::string given = walk_line_of(walk);
+  switch (checked.verdict) {
+    case prefix_verdict::broken:
+      return broken_walk_words(ring, walk.data(), checked);
+    case prefix_verdict::completes:
+      if (length == ring.crystal_count) {
+        return given + ": a complete walk";
+      }
+      return given + ": can be completed; the first walk that does: " +
+             walk_line(checked.visit_sequence, ring.crystal_count);
+    case prefix_verdict::dead_end:
+      break;
+  }
+  prefix_answer completion;
+  const std::int32_t back_to = latest_turn_that_completes(ring, walk.data(), length, completion);
+  if (back_to == 0) {
+    return given + ": cannot be completed, and no walk starts on position " +
+           std::to_string(walk[0]);
+  }
+  return given + ": cannot be completed; back to turn " + std::to_string(back_to) +
+         " (position " + std::to_string(walk[back_to - 1]) + ") it can, first by " +
+         walk_line(completion.visit_sequence, ring.crystal_count);
+}
+
 }  // namespace crystal

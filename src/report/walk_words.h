@@ -32,4 +32,11 @@ std::string no_walk_words(const no_walk_reason& reason);
 std::string broken_walk_words(const crystal_ring& ring, const std::int32_t* prefix,
                               const prefix_answer& answer);
 
+// The verdict on a player's walk (crystal-solve --check): complete, can be
+// completed (and the first walk that does), cannot (and the latest turn
+// from which it can), or where it breaks the rule. `walk` holds at most
+// table_cells positions.
+std::string check_words(const crystal_ring& ring, const std::vector<std::int32_t>& walk,
+                        const prefix_answer& checked);
+
 }  // namespace crystal

@@ -32,6 +32,13 @@ struct generated_ring {
 // The most rings drawn for one with exactly one walk before giving up.
 inline constexpr std::uint32_t unique_ring_tries = 20000;
 
+// Whether any ring of this size has exactly one walk: every ring of 3 or 5
+// crystals has none or several (found by counting the walks of every ring,
+// values 0..N-1 making every pair of steps a crystal can have).
+constexpr bool rings_with_one_walk_exist(std::int32_t crystal_count) {
+  return crystal_count != 3 && crystal_count != 5;
+}
+
 // A ring of `crystal_count` crystals (2..max_crystals) with at least one
 // walk: an order of the crystals is drawn and each crystal given a value
 // that steps to the next in that order. With `exactly_one_walk`, rings are

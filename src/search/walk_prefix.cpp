@@ -86,4 +86,15 @@ prefix_answer walk_from_prefix(const crystal_ring& ring, const std::int32_t* pre
   return answer;
 }
 
+std::int32_t latest_turn_that_completes(const crystal_ring& ring, const std::int32_t* prefix,
+                                        std::int32_t prefix_length, prefix_answer& completion) {
+  for (std::int32_t turn = prefix_length - 1; turn >= 1; --turn) {
+    completion = walk_from_prefix(ring, prefix, turn);
+    if (completion.verdict == prefix_verdict::completes) {
+      return turn;
+    }
+  }
+  return 0;
+}
+
 }  // namespace crystal

@@ -46,6 +46,13 @@ struct prefix_answer {
 prefix_answer walk_from_prefix(const crystal_ring& ring, const std::int32_t* prefix,
                                std::int32_t prefix_length);
 
+// For a prefix that obeys the rule but cannot be completed: the latest turn
+// t (1 <= t < prefix_length) such that the first t positions can be, with
+// the first walk that completes them in `completion`; 0 when not even the
+// start begins a walk.
+std::int32_t latest_turn_that_completes(const crystal_ring& ring, const std::int32_t* prefix,
+                                        std::int32_t prefix_length, prefix_answer& completion);
+
 // The direction of the step from `from` to `to`, -1 or +1 (backward when
 // both land there), or 0 when `from` cannot jump to `to`.
 std::int32_t step_direction(const crystal_ring& ring, std::int32_t from, std::int32_t to);

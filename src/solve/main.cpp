@@ -245,38 +245,12 @@ int check_walk(const solve_request& request) {
   if (walk.empty()) {
     return bad_usage("--check: the walk is empty; give its start and the positions after it");
   }
-  const auto length = static_cast<std::int32_t>(std::min<std::size_t>(walk.size(), table_cells));
-  const prefix_answer checked = walk_from_prefix(ring, walk.data(), length);
-  const std::string given = walk_line_of(walk);
-  int status = no_walk_status;
-  if (checked.verdict == prefix_verdict::broken) {
-    std::cout << broken_walk_words(ring, walk.data(), checked) << '\n';
-  } else if (checked.verdict == prefix_verdict::completes && length == ring.crystal_count) {
-    std::cout << given << ": a complete walk\n";
-    status = walk_found_status;
-  } else if (checked.verdict == prefix_verdict::completes) {
-    std::cout << given << ": can be completed; the first walk that does: "
-              << walk_line(checked.visit_sequence, ring.crystal_count) << '\n';
-    status = walk_found_status;
-  } else {
-    // The latest turn from which the walk can still be completed, if any.
-    std::int32_t back_to = length - 1;
-    prefix_answer shorter;
-    for (; back_to >= 1; --back_to) {
-      shorter = walk_from_prefix(ring, walk.data(), back_to);
-      if (shorter.verdict == prefix_verdict::completes) {
-        break;
-      }
-    }
-    std::cout << given << ": cannot be completed";
-    if (back_to >= 1) {
-      std::cout << "; back to turn " << back_to << " (position " << walk[back_to - 1]
-                << ") it can, first by " << walk_line(shorter.visit_sequence, ring.crystal_count);
-    } else {
-      std::cout << ", and no walk starts on position " << walk[0];
-    }
-    std::cout << '\n';
-  }
+  walk.resize(std::min<std::size_t>(walk.size(), table_cells));
+  const prefix_answer checked =
+      walk_from_prefix(ring, walk.data(), static_cast<std::int32_t>(walk.size()));
+  std::cout << check_words(ring, walk, checked) << '\n';
+  const int status =
+      checked.verdict == prefix_verdict::completes ? walk_found_status : no_walk_status;
   return finish(status);
 }
 
@@ -296,7 +270,10 @@ int generate_rings(const solve_request& request) {
       finish(0);
       std::cerr << "crystal-solve: no ring of " << *request.generate
                 << " crystals with exactly one walk in " << ring.tries << " tries from seed "
-                << seed + static_cast<std::uint64_t>(made) << "; try another seed\n"
+                << seed + static_cast<std::uint64_t>(made)
+                << (rings_with_one_walk_exist(*request.generate)
+                        ? "; try another seed\n"
+                        : "; no ring of 3 or 5 crystals has exactly one walk\n")
                 << std::flush;
       return no_walk_status;
     }

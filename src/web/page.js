@@ -18,6 +18,14 @@
   const view_options = document.getElementById("view-options");
   const show_all = document.getElementById("show-all");
   const show_order = document.getElementById("show-order");
+  const play_switch = document.getElementById("play");
+  const play_bar = document.getElementById("play-bar");
+  const play_status = document.getElementById("play-status");
+  const hint_words = document.getElementById("hint-words");
+  const new_size = document.getElementById("new-size");
+  const new_seed = document.getElementById("new-seed");
+  const unique = document.getElementById("unique");
+  const seed_line = document.getElementById("seed-line");
 
   // Labels on the picture are never smaller than this on the screen.
   const smallest_label_px = 11;
@@ -32,16 +40,37 @@
   let address_written = null;
   let pending_timer = null;
   let address_timer = null;
+  // Play: the positions entered so far, what the search says of them, and
+  // how far the hint has been asked (0 none, 1 whether it can be
+  // completed, 2 the next jump too).
+  let playing = false;
+  let played = [];
+  let play = null;
+  let hint_level = 0;
+  let ring_seed = "";
 
-  // The search's one entry takes the field's text, with its length, and
-  // gives the whole answer as JSON.
-  function ask(text) {
-    const length = search.lengthBytesUTF8(text);
-    const pointer = search._malloc(length + 1);
-    search.stringToUTF8(text, pointer, length + 1);
-    const json = search.UTF8ToString(search._crystal_answer(pointer, length));
-    search._free(pointer);
+  // The search's entries take text with its length (a NUL is a character
+  // like any other) and give their answer as JSON.
+  function with_text(texts, call) {
+    const pointers = texts.map(function (text) {
+      const length = search.lengthBytesUTF8(text);
+      const pointer = search._malloc(length + 1);
+      search.stringToUTF8(text, pointer, length + 1);
+      return [pointer, length];
+    });
+    const json = search.UTF8ToString(call(pointers));
+    pointers.forEach(function (pointer) { search._free(pointer[0]); });
     return JSON.parse(json);
+  }
+
+  function ask(text) {
+    return with_text([text], function (p) { return search._crystal_answer(p[0][0], p[0][1]); });
+  }
+
+  function ask_play(text, walk_text) {
+    return with_text([text, walk_text], function (p) {
+      return search._crystal_play(p[0][0], p[0][1], p[1][0], p[1][1]);
+    });
   }
 
   function turns() {
@@ -50,6 +79,13 @@
 
   // The legend names the marks the picture shows now, and only those.
   function legend_text() {
+    if (playing) {
+      return play && play.values ? "Each crystal shows its value; its position stands outside the " +
+        "ring, position 1 at the top and clockwise. The crystals ringed in green are those you " +
+        "may tap next; the orange one is where you stand, and the crystals you have entered " +
+        "show their turn inside the ring. A hint rings the next crystal of a walk in orange " +
+        "dashes." : "";
+    }
     if (!answer || answer.values.length === 0) {
       return "";
     }
@@ -69,6 +105,65 @@
       parts.push("Tap a crystal to go to its turn.");
     }
     return parts.join(" ");
+  }
+
+  // The ring played by hand: the walk so far, the crystals that may be
+  // tapped, and the words.
+  function show_play() {
+    play = ask_play(field.value, played.join(","));
+    played = play.played;
+    bar.hidden = true;
+    view_options.hidden = true;
+    legend.textContent = legend_text();
+    play_bar.hidden = !play.values;
+    if (!play.values) {
+      return;
+    }
+    holder.innerHTML = play.svg;  // drawn by the search's own code from numbers alone
+    const svg = holder.querySelector("svg");
+    svg.classList.add("playing");
+    const length = played.length;
+    svg.querySelectorAll(".crystal").forEach(function (crystal) {
+      const position = Number(crystal.getAttribute("data-position"));
+      const crystal_turn = Number(crystal.getAttribute("data-turn"));
+      const is_target = play.targets.indexOf(position) >= 0;
+      crystal.classList.toggle("target", is_target);
+      crystal.classList.toggle("current", crystal_turn === length && length > 0);
+      crystal.classList.toggle("entered", crystal_turn > 0);
+      crystal.classList.toggle("done", crystal_turn > 0 && crystal_turn < length);
+      crystal.classList.toggle("hinted", hint_level >= 2 && position === play.next);
+      if (is_target) {
+        crystal.setAttribute("tabindex", "0");
+        crystal.setAttribute("role", "button");
+        crystal.setAttribute("aria-label", crystal.querySelector("title").textContent);
+      }
+    });
+    svg.querySelectorAll(".jump").forEach(function (jump) {
+      const jump_turn = Number(jump.getAttribute("data-turn"));
+      jump.classList.toggle("past", jump_turn < length - 1);
+      jump.classList.toggle("current", jump_turn === length - 1);
+    });
+    fit_labels();
+    play_status.textContent = play.status;
+    hint_words.textContent = hint_level === 0 ? ""
+      : hint_level === 1 ? play.hint : (play.hint + " " + play.next_words).trim();
+    document.getElementById("undo").disabled = length === 0;
+    document.getElementById("restart").disabled = length === 0;
+  }
+
+  function take_turn(position) {
+    if (!play || play.targets.indexOf(position) < 0) {
+      return;  // only the crystals the rule allows are taken
+    }
+    played.push(position);
+    hint_level = 0;
+    show_play();
+    write_address();
+    const focused = holder.querySelector(".crystal.target");
+    if (focused && document.activeElement && document.activeElement.closest &&
+        document.activeElement.closest("#ring-holder")) {
+      focused.focus();
+    }
   }
 
   function show_turn() {
@@ -171,6 +266,20 @@
     }
     answer = asked;
     turn = 1;
+    document.body.classList.toggle("has-ring", answer.values.length > 0);
+    if (playing) {
+      show_message(answer.message);
+      if (answer.message || answer.values.length === 0) {
+        holder.innerHTML = "";
+        play = null;
+        play_bar.hidden = true;
+        legend.textContent = "";
+        return;
+      }
+      show_play();
+      return;
+    }
+    play_bar.hidden = true;
     show_message(answer.message);
     walk.textContent = answer.line;
     copy.hidden = !answer.walk;
@@ -194,7 +303,13 @@
     clearTimeout(address_timer);
     address_timer = null;
     const words = field.value.split(/[\s,\u3000\u3001\uff0c]+/).filter(function (word) { return word !== ""; });
-    const address = "#" + words.map(encodeURIComponent).join(",");
+    let address = "#" + words.map(encodeURIComponent).join(",");
+    if (playing && address !== "#") {
+      address += ";walk=" + played.join(",");
+    }
+    if (ring_seed && address !== "#") {
+      address += ";seed=" + ring_seed;
+    }
     address_written = address;
     if (location.hash === address || (address === "#" && location.hash === "")) {
       return;
@@ -213,6 +328,8 @@
     address_timer = setTimeout(write_address, address_pause_ms);
   }
 
+  // The ring, then ";walk=" and the positions played, and ";seed=" and the
+  // seed of a new ring, when there are.
   function read_address() {
     let text = location.hash.replace(/^#/, "");
     try {
@@ -220,7 +337,70 @@
     } catch (error) {
       // A hand-typed address with a stray %: take it as it stands.
     }
-    return text.split(",").filter(function (word) { return word !== ""; }).join(" ");
+    const parts = text.split(";");
+    const read = {values: parts[0].split(",").filter(function (word) { return word !== ""; }).join(" "),
+                  walk: null, seed: ""};
+    parts.slice(1).forEach(function (part) {
+      if (part.indexOf("walk=") === 0) {
+        read.walk = part.slice(5).split(",").filter(function (word) { return word !== ""; })
+          .map(Number);
+      } else if (part.indexOf("seed=") === 0) {
+        read.seed = part.slice(5);
+      }
+    });
+    return read;
+  }
+
+  function open_address() {
+    const read = read_address();
+    field.value = read.values;
+    ring_seed = read.seed;
+    seed_line.textContent = seed_words();
+    playing = read.walk !== null;
+    play_switch.checked = playing;
+    document.body.classList.toggle("playing", playing);
+    played = read.walk || [];
+    hint_level = 0;
+    show(field.value);
+  }
+
+  function seed_words() {
+    if (!ring_seed) {
+      return "";
+    }
+    const count = field.value.split(/\s+/).filter(function (word) { return word !== ""; }).length;
+    return "Ring from seed " + ring_seed + ": crystal-solve --generate " + count + " --seed " +
+      ring_seed + (unique.checked ? " --unique" : "") + " makes it too.";
+  }
+
+  function new_ring() {
+    const size = Math.min(Math.max(Math.round(Number(new_size.value)) || 12, 5), 49);
+    new_size.value = size;
+    let seed;
+    const typed = new_seed.value.trim();
+    if (/^[0-9]{1,20}$/.test(typed) && BigInt(typed) < (BigInt(1) << BigInt(64))) {
+      seed = BigInt(typed);
+    } else {
+      const halves = new Uint32Array(2);
+      crypto.getRandomValues(halves);
+      seed = (BigInt(halves[0]) << BigInt(32)) | BigInt(halves[1]);
+    }
+    const made = JSON.parse(search.UTF8ToString(search._crystal_generate(
+      size, Number(seed >> BigInt(32)), Number(seed & BigInt(0xffffffff)), unique.checked ? 1 : 0)));
+    if (!made.found) {
+      seed_line.textContent = made.exist
+        ? "No ring of " + size + " crystals with exactly one walk came from seed " + made.seed +
+          " in " + made.tries + " tries: try another seed."
+        : "No ring of " + size + " crystals has exactly one walk: choose another size.";
+      return;
+    }
+    field.value = made.values.join(" ");
+    ring_seed = made.seed;
+    seed_line.textContent = seed_words();
+    played = [];
+    hint_level = 0;
+    show(field.value);
+    write_address();
   }
 
   // Scrolls, when it must, so that the current crystal stands on the
@@ -250,6 +430,11 @@
   }
 
   field.addEventListener("input", function () {
+    // Another ring: the walk played and the seed belong to the old one.
+    played = [];
+    hint_level = 0;
+    ring_seed = "";
+    seed_line.textContent = "";
     show(field.value);
     write_address_soon();
   });
@@ -266,8 +451,7 @@
     if (location.hash === address_written) {
       return;
     }
-    field.value = read_address();
-    show(field.value);
+    open_address();
     keep_current_in_view();
   });
   window.addEventListener("resize", fit_labels);
@@ -276,15 +460,56 @@
   show_all.addEventListener("change", show_turn);
   show_order.addEventListener("change", show_turn);
   holder.addEventListener("click", function (event) {
+    if (playing) {
+      const tapped = event.target.closest ? event.target.closest(".crystal") : null;
+      if (tapped) {
+        take_turn(Number(tapped.getAttribute("data-position")));
+      }
+      return;
+    }
     const crystal = event.target.closest ? event.target.closest(".crystal[data-turn]") : null;
     if (crystal) {
       go_to(Number(crystal.getAttribute("data-turn")));
     }
   });
+  holder.addEventListener("keydown", function (event) {
+    const crystal = event.target.closest ? event.target.closest(".crystal.target") : null;
+    if (playing && crystal && (event.key === "Enter" || event.key === " ")) {
+      event.preventDefault();
+      take_turn(Number(crystal.getAttribute("data-position")));
+    }
+  });
+  play_switch.addEventListener("change", function () {
+    // Answer and play share the ring; only the picture and the bar change.
+    playing = play_switch.checked;
+    document.body.classList.toggle("playing", playing);
+    played = [];
+    hint_level = 0;
+    show(field.value);
+    write_address();
+  });
+  document.getElementById("undo").addEventListener("click", function () {
+    played.pop();
+    hint_level = 0;
+    show_play();
+    write_address();
+  });
+  document.getElementById("restart").addEventListener("click", function () {
+    played = [];
+    hint_level = 0;
+    show_play();
+    write_address();
+  });
+  document.getElementById("hint").addEventListener("click", function () {
+    hint_level = Math.min(hint_level + 1, 2);
+    show_play();
+  });
+  document.getElementById("new-ring").addEventListener("click", new_ring);
   document.addEventListener("keydown", function (event) {
-    // In the field the keys move the cursor; Up, Down, Page Up, Page Down
-    // and Space scroll the page, as on any page.
-    if (event.target === field || event.altKey || event.ctrlKey || event.metaKey) {
+    // Where text is typed the keys move the cursor; Up, Down, Page Up, Page
+    // Down and Space scroll the page, as on any page.
+    const typing = event.target === field || event.target === new_seed || event.target === new_size;
+    if (playing || typing || event.altKey || event.ctrlKey || event.metaKey) {
       return;
     }
     const moves = {ArrowRight: turn + 1, ArrowLeft: turn - 1, Home: 1, End: turns()};
@@ -317,9 +542,10 @@
   Promise.resolve(create_crystal_search()).then(function (module) {
     search = module;
     if (location.hash.length > 1) {
-      field.value = read_address();
+      open_address();
+    } else {
+      show(field.value);
     }
-    show(field.value);
     keep_current_in_view();
     document.body.setAttribute("data-ready", "true");
   });

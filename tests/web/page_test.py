@@ -263,6 +263,96 @@ def player_checks(options):
         session.close()
 
 
+def tap(session, position):
+    session.js("document.querySelector('svg#ring .crystal[data-position=\"%d\"]')"
+               ".dispatchEvent(new MouseEvent('click', {bubbles: true}))" % position)
+
+
+def played(session):
+    return session.js("return [...document.querySelectorAll('svg#ring .crystal[data-turn]')]"
+                      ".sort((a, b) => a.getAttribute('data-turn') - b.getAttribute('data-turn'))"
+                      ".map(c => Number(c.getAttribute('data-position')))")
+
+
+def play_checks(options):
+    """Play: a walk by hand with undo, restart and hints; new rings."""
+    session = page_session(options.page, 360, 640)
+    try:
+        session.open("#2,3,1,4,2")
+        answer_walk = session.text("#walk")
+        session.js("document.getElementById('play').click()")
+        check("play starts with every crystal a target", session.js(
+            "return document.querySelectorAll('svg#ring .crystal.target').length") == 5)
+        check("play says what to do", "start" in session.text("#play-status"), session.text("#play-status"))
+        for position in (1, 4, 5, 3):
+            tap(session, position)
+        check("only the crystals a jump reaches are targets", session.js(
+            "return [...document.querySelectorAll('svg#ring .crystal.target')].map(c => c.getAttribute('data-position'))") == ["2"])
+        tap(session, 1)
+        check("an illegal tap does nothing", played(session) == [1, 4, 5, 3], played(session))
+        tap(session, 2)
+        check("a walk played to the end", "Every crystal entered" in session.text("#play-status") and
+              played(session) == [1, 4, 5, 3, 2], session.text("#play-status"))
+        check("the address holds the walk played", session.js("return location.hash") == "#2,3,1,4,2;walk=1,4,5,3,2",
+              session.js("return location.hash"))
+        session.browser.find_element(By.ID, "undo").click()
+        check("undo takes back one jump", played(session) == [1, 4, 5, 3], played(session))
+        session.browser.find_element(By.ID, "restart").click()
+        check("restart takes back all", played(session) == [], played(session))
+
+        # A dead end: the hint names the turn to go back to, then the jump.
+        session.open("#1,2,3,4,5;walk=2,5")
+        check("a walk from the address", played(session) == [2, 5] and
+              session.js("return document.getElementById('play').checked"), played(session))
+        session.browser.find_element(By.ID, "hint").click()
+        check("the hint says where to go back to",
+              "cannot be completed. Go back to turn 1 (position 2)" in session.text("#hint-words"),
+              session.text("#hint-words"))
+        session.browser.find_element(By.ID, "hint").click()
+        expected_next = subprocess.run([options.solve, "--check", "2", "1", "2", "3", "4", "5"],
+                                       capture_output=True, text=True).stdout.split("first walk that does: ")[1].split()[1]
+        check("a second hint shows the next jump", f"jumps to position {expected_next}" in session.text("#hint-words") and
+              session.js("return document.querySelector('svg#ring .crystal.hinted').getAttribute('data-position')") == expected_next,
+              session.text("#hint-words"))
+        # Keyboard: a target crystal takes Enter.
+        session.browser.find_element(By.ID, "restart").click()
+        session.js("document.querySelector('svg#ring .crystal.target').focus()")
+        ActionChains(session.browser).send_keys(Keys.ENTER).perform()
+        check("a crystal chosen with the keyboard", played(session) == [1], played(session))
+        # Back to answers: the ring and its answer as before.
+        session.js("document.getElementById('play').click()")
+        check("answer mode keeps the ring", session.text("#walk") == solve_line(options.solve, [1, 2, 3, 4, 5]))
+
+        # New rings: the page's ring for a seed is crystal-solve's, and a
+        # unique ring has one walk.
+        session.open()
+        session.js("document.getElementById('new-ring-panel').open = true")
+        session.js("document.getElementById('new-size').value = 5;"
+                   "document.getElementById('unique').checked = true;"
+                   "document.getElementById('new-ring').click();")
+        check("no ring of 5 with one walk, said plainly", "No ring of 5 crystals has exactly one walk" in
+              session.text("#seed-line"), session.text("#seed-line"))
+        for size in (6, 12, 24, 49):
+            session.js("document.getElementById('new-size').value = arguments[0];"
+                       "document.getElementById('new-seed').value = '12345';"
+                       "document.getElementById('unique').checked = true;"
+                       "document.getElementById('new-ring').click();", size)
+            values = session.js("return document.getElementById('values').value").split()
+            made = subprocess.run([options.solve, "--generate", str(size), "--seed", "12345", "--unique"],
+                                  capture_output=True, text=True).stdout.split()
+            check(f"a new ring of {size} as crystal-solve makes it", [str(size)] + values == made, (values, made))
+            count = subprocess.run([options.solve, "--count", *values], capture_output=True, text=True).stdout.strip()
+            check(f"a new ring of {size} has one walk", count == "1", count)
+            check(f"the address holds the new ring and its seed", session.js(
+                "return location.hash").endswith(";seed=12345"), session.js("return location.hash"))
+        session.browser.save_screenshot(os.path.join(options.screenshots, "play-phone.png"))
+        errors = [entry for entry in session.browser.get_log("browser") if entry["level"] == "SEVERE"]
+        check("no error in the console while playing", not errors, errors)
+        del answer_walk
+    finally:
+        session.close()
+
+
 def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("--page", required=True)
@@ -416,6 +506,7 @@ def main():
             phone.close()
 
     player_checks(options)
+    play_checks(options)
 
     print(f"web page: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
