@@ -314,6 +314,8 @@ def play_checks(options):
         check("a second hint shows the next jump", f"jumps to position {expected_next}" in session.text("#hint-words") and
               session.js("return document.querySelector('svg#ring .crystal.hinted').getAttribute('data-position')") == expected_next,
               session.text("#hint-words"))
+        session.js("document.querySelector('svg#ring .crystal.hinted').scrollIntoView({block: 'center'})")
+        session.browser.save_screenshot(os.path.join(options.screenshots, "play-phone-hint.png"))
         # Keyboard: a target crystal takes Enter.
         session.browser.find_element(By.ID, "restart").click()
         session.js("document.querySelector('svg#ring .crystal.target').focus()")
@@ -345,7 +347,7 @@ def play_checks(options):
             check(f"a new ring of {size} has one walk", count == "1", count)
             check(f"the address holds the new ring and its seed", session.js(
                 "return location.hash").endswith(";seed=12345"), session.js("return location.hash"))
-        session.browser.save_screenshot(os.path.join(options.screenshots, "play-phone.png"))
+        session.browser.save_screenshot(os.path.join(options.screenshots, "new-ring-phone.png"))
         errors = [entry for entry in session.browser.get_log("browser") if entry["level"] == "SEVERE"]
         check("no error in the console while playing", not errors, errors)
         del answer_walk
