@@ -124,6 +124,9 @@ void append_utf8(std::string& text, char32_t code) {
 }
 
 bool is_separator(char32_t code) {
+  if (code < 0x80) {
+    return code == ' ' || code == ',' || (code >= 0x09 && code <= 0x0d);
+  }
   // Unicode's White_Space, and the comma with its ideographic and
   // full-width forms.
   return (code >= 0x09 && code <= 0x0d) || code == 0x20 || code == 0x85 || code == 0xa0 ||
@@ -133,6 +136,9 @@ bool is_separator(char32_t code) {
 }
 
 int digit_value(char32_t code) {
+  if (code < 0x80) {
+    return code >= '0' && code <= '9' ? static_cast<int>(code - '0') : -1;
+  }
   const auto* const after = std::upper_bound(std::begin(digit_zeros), std::end(digit_zeros), code);
   if (after == std::begin(digit_zeros) || code - *(after - 1) > 9) {
     return -1;
@@ -234,6 +240,11 @@ bool is_blank(int character) {
 
 void show_next(std::string& text, std::size_t characters_before, char32_t character) {
   if (characters_before > shown_characters) {
+    return;
+  }
+  if (characters_before < shown_characters && character > ' ' && character < 0x7f &&
+      character != '"' && character != '\\') {
+    text += static_cast<char>(character);  // printable ASCII, as nearly every word is
     return;
   }
   if (characters_before == shown_characters) {

@@ -202,9 +202,9 @@ solve_request read_arguments(const std::vector<std::string>& arguments) {
   return request;
 }
 
-// The next character, decoded from the bytes, without taking it. A
-// byte-order mark at the very start of the input is passed over.
-char32_t ring_reader::peek() {
+// Decodes the input's next bytes into characters. A byte-order mark at the
+// very start of the input is passed over.
+char32_t ring_reader::decode_more() {
   while (decoded_next == decoded_count) {
     decoded_next = 0;
     const int byte = input.sbumpc();
@@ -213,6 +213,9 @@ char32_t ring_reader::peek() {
       if (decoded_count == 0) {
         return no_character;
       }
+    } else if (byte < 0x80 && !decoder.inside()) {
+      decoded[0] = static_cast<char32_t>(byte);  // ASCII, as nearly all rings are
+      decoded_count = 1;
     } else {
       decoded_count = decoder.take(static_cast<unsigned char>(byte), decoded);
     }
@@ -224,18 +227,6 @@ char32_t ring_reader::peek() {
     }
   }
   return decoded[decoded_next];
-}
-
-char32_t ring_reader::take() {
-  const char32_t character = peek();
-  if (character != no_character) {
-    ++decoded_next;
-    last_taken = character;
-    if (character == '\n') {
-      ++line;
-    }
-  }
-  return character;
 }
 
 std::string ring_reader::where(std::uint64_t on_line) const {

@@ -81,8 +81,21 @@ class ring_reader {
     std::uint64_t line = 0;
   };
 
-  char32_t peek();
-  char32_t take();
+  // The next character, without taking it; decodes more of the input
+  // only when what was decoded has all been taken.
+  char32_t peek() {
+    return decoded_next < decoded_count ? decoded[decoded_next] : decode_more();
+  }
+  char32_t decode_more();
+  char32_t take() {
+    const char32_t character = peek();
+    if (character != no_character) {
+      ++decoded_next;
+      last_taken = character;
+      line += character == '\n' ? 1 : 0;
+    }
+    return character;
+  }
   bool next_word(word& into);
   [[nodiscard]] std::string where(std::uint64_t on_line) const;
   [[nodiscard]] std::string ended_without(const std::string& where,
