@@ -58,8 +58,8 @@ struct measured_search {
   // The fitted time of the search, in microseconds: repeatable.
   double fitted_cost(const crystal_ring& ring) {
     find_sequence(ring, state);
-    const completion_work& work = state.completion;
-    return model.base + model.per_prefix * static_cast<double>(state.nodes_visited) +
+    const search_counters work = state.counters();
+    return model.base + model.per_prefix * static_cast<double>(state.counters().walk_prefixes) +
            model.per_question * static_cast<double>(work.questions) +
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
            model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
@@ -288,13 +288,13 @@ int main(int argc, char** argv) {
                  "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes %6llu "
                  "ways followed: %s\n",
                  from_file.empty() ? family_names[climb] : "from file", took, worst_cost,
-                 static_cast<unsigned long long>(search.state.nodes_visited),
-                 static_cast<unsigned long long>(search.state.completion.questions),
-                 static_cast<unsigned long long>(search.state.completion.ends_tried),
-                 static_cast<unsigned long long>(search.state.completion.cycle_nodes),
-                 static_cast<unsigned long long>(search.state.completion.starts_checked),
-                 static_cast<unsigned long long>(search.state.completion.closed_cycle_nodes),
-                 static_cast<unsigned long long>(search.state.completion.ways_followed),
+                 static_cast<unsigned long long>(search.state.counters().walk_prefixes),
+                 static_cast<unsigned long long>(search.state.counters().questions),
+                 static_cast<unsigned long long>(search.state.counters().ends_tried),
+                 static_cast<unsigned long long>(search.state.counters().cycle_nodes),
+                 static_cast<unsigned long long>(search.state.counters().starts_checked),
+                 static_cast<unsigned long long>(search.state.counters().closed_cycle_nodes),
+                 static_cast<unsigned long long>(search.state.counters().ways_followed),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

@@ -68,7 +68,7 @@ void search_rings(benchmark::State& bench_state, const std::vector<crystal_ring>
       benchmark::DoNotOptimize(found);
       walks_found += found ? 1 : 0;
       best_microseconds[index] = std::min(best_microseconds[index], took.count());
-      nodes[index] = static_cast<double>(state.nodes_visited);
+      nodes[index] = static_cast<double>(state.counters().walk_prefixes);
     }
   }
   bench_state.counters["median_us"] = median_of(best_microseconds);
@@ -98,14 +98,14 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
     found = find_sequence(ring, state, options);
     benchmark::DoNotOptimize(found);
   }
-  bench_state.counters["nodes"] = static_cast<double>(state.nodes_visited);
-  bench_state.counters["questions"] = static_cast<double>(state.completion.questions);
-  bench_state.counters["ends_tried"] = static_cast<double>(state.completion.ends_tried);
-  bench_state.counters["cycle_nodes"] = static_cast<double>(state.completion.cycle_nodes);
-  bench_state.counters["starts_checked"] = static_cast<double>(state.completion.starts_checked);
+  bench_state.counters["nodes"] = static_cast<double>(state.counters().walk_prefixes);
+  bench_state.counters["questions"] = static_cast<double>(state.counters().questions);
+  bench_state.counters["ends_tried"] = static_cast<double>(state.counters().ends_tried);
+  bench_state.counters["cycle_nodes"] = static_cast<double>(state.counters().cycle_nodes);
+  bench_state.counters["starts_checked"] = static_cast<double>(state.counters().starts_checked);
   bench_state.counters["closed_cycle_nodes"] =
-      static_cast<double>(state.completion.closed_cycle_nodes);
-  bench_state.counters["ways_followed"] = static_cast<double>(state.completion.ways_followed);
+      static_cast<double>(state.counters().closed_cycle_nodes);
+  bench_state.counters["ways_followed"] = static_cast<double>(state.counters().ways_followed);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
@@ -161,8 +161,8 @@ crystal_ring no_walk_puzzle(std::int32_t count) {
       continue;
     }
     ++tried;
-    if (state.nodes_visited >= most_nodes) {
-      most_nodes = state.nodes_visited;
+    if (state.counters().walk_prefixes >= most_nodes) {
+      most_nodes = state.counters().walk_prefixes;
       hardest = ring;
     }
   }

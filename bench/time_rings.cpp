@@ -118,17 +118,17 @@ int main(int argc, char** argv) {
           std::chrono::steady_clock::now() - began;
       best = std::min(best, took.count());
     }
-    const crystal::completion_work& work = state.completion;
+    const crystal::search_counters work = state.counters();
     timed.push_back(
         {best,
-         {1.0, static_cast<double>(state.nodes_visited), static_cast<double>(work.questions),
-          static_cast<double>(work.ends_tried), static_cast<double>(work.cycle_nodes),
-          static_cast<double>(work.starts_checked), static_cast<double>(work.closed_cycle_nodes),
-          static_cast<double>(work.ways_followed)}});
+         {1.0, static_cast<double>(state.counters().walk_prefixes),
+          static_cast<double>(work.questions), static_cast<double>(work.ends_tried),
+          static_cast<double>(work.cycle_nodes), static_cast<double>(work.starts_checked),
+          static_cast<double>(work.closed_cycle_nodes), static_cast<double>(work.ways_followed)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
         "nodes %3llu starts checked %5llu closed-cycle nodes %6llu ways followed\n",
-        best, found ? "yes" : "no", static_cast<unsigned long long>(state.nodes_visited),
+        best, found ? "yes" : "no", static_cast<unsigned long long>(state.counters().walk_prefixes),
         static_cast<unsigned long long>(work.questions),
         static_cast<unsigned long long>(work.ends_tried),
         static_cast<unsigned long long>(work.cycle_nodes),

@@ -339,7 +339,7 @@ TEST_F(find_sequence_test, walks_again_where_the_first_walks_ran_out_but_later_o
                -24, -29, -33, 46,  -34, 5,   -3, 13,  -44, 40, 18,  -1, 42,  -20, -12, -21,
                -26, 30,  25,  41,  -28, 7,   32, -18, 1,   4,  -14, 19, -10, 39,  -39});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.questions, 24U) << "of 47 starts";
+  EXPECT_LT(state.counters().questions, 24U) << "of 47 starts";
 }
 
 TEST_F(find_sequence_test, takes_cycles_linked_among_themselves_before_the_others) {
@@ -354,7 +354,7 @@ TEST_F(find_sequence_test, takes_cycles_linked_among_themselves_before_the_other
                -32, 34, 22,  39,  -14, -26, 32,  -14, -22, -32, 14,  22,  32,  -14, -22, 32,
                14,  22, -32, -14, -26, 32,  -14, -22, 32,  -14, -22, -32, -14, -22, 32,  14});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+  EXPECT_LT(state.counters().cycle_nodes, 1000U);
 }
 
 TEST_F(find_sequence_test, leaves_a_walk_that_has_cut_off_a_group_of_crystals) {
@@ -371,7 +371,7 @@ TEST_F(find_sequence_test, leaves_a_walk_that_has_cut_off_a_group_of_crystals) {
       first_walk(ring, cut_all & ~cut_unreachable, search_options{}.check_after_nodes);
   ASSERT_FALSE(walk.empty());
   ASSERT_EQ(first_walk(ring, cut_all, search_options{}.check_after_nodes), walk);
-  EXPECT_LT(state.nodes_visited, 500U);
+  EXPECT_LT(state.counters().walk_prefixes, 500U);
 }
 
 TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first_looks_found_none) {
@@ -384,7 +384,7 @@ TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first
                31, 1,   -31, -31, 41,  31, 31, -1,  -11, -11, 1,  31, -31, -41,
                31, 31,  -1,  11,  31,  -1, 11, -34, 41,  -31, 5,  -1, -31, -31});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.nodes_visited, 600U);
+  EXPECT_LT(state.counters().walk_prefixes, 600U);
 }
 
 TEST_F(find_sequence_test, lets_looks_at_closed_cycles_go_as_far_as_a_start_costs_otherwise) {
@@ -398,7 +398,7 @@ TEST_F(find_sequence_test, lets_looks_at_closed_cycles_go_as_far_as_a_start_cost
                5,   -29, -29, -5,  29,  -34, -5,  29,  29,  -5,  23,  -23, 5,  -29,
                -29, 5,   -34, -29, 5,   13,  13,  -5,  -29, -29, 26,  29,  29, -37});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.nodes_visited, 1200U);
+  EXPECT_LT(state.counters().walk_prefixes, 1200U);
 }
 
 TEST_F(find_sequence_test, lets_a_look_go_as_far_as_the_starts_passed_since_have_cost) {
@@ -412,7 +412,7 @@ TEST_F(find_sequence_test, lets_a_look_go_as_far_as_the_starts_passed_since_have
                -37, 29,  -29, -5,  29,  19,  5,   29,  29,  37,  -19, -19, -37, 13,
                -13, -37, -3,  -29, -5,  -13, -13, -5,  -29, 29,  26,  29,  29,  37});
   EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.nodes_visited, 1800U);
+  EXPECT_LT(state.counters().walk_prefixes, 1800U);
 }
 
 TEST_F(find_sequence_test, takes_the_closed_cycles_that_a_loop_leaves_one_way) {
@@ -426,7 +426,7 @@ TEST_F(find_sequence_test, takes_the_closed_cycles_that_a_loop_leaves_one_way) {
                5,   29, 29, 5,   -29, -29, 5,   29,  29, 5,   -19, 19, -37, 29,
                29,  -5, 29, 29,  -5,  -29, -29, 37,  29, 29,  26,  29, 29,  5});
   EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.nodes_visited, 1000U);
+  EXPECT_LT(state.counters().walk_prefixes, 1000U);
 }
 
 TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
@@ -440,7 +440,7 @@ TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cy
                -22, 34,  29, 41,  -34, 3,  41,  34, -19, -7,  14,  -19, 41, -14, -29, -41,
                -14, -41, 41, -22, 29,  7,  -14, 29, -5,  -14, -29, -41, 14, 31,  -41, 14});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1500U);
+  EXPECT_LT(state.counters().cycle_nodes, 1500U);
 }
 
 TEST_F(find_sequence_test, rules_out_starts_with_a_few_closed_cycles_within_a_look) {
@@ -454,7 +454,7 @@ TEST_F(find_sequence_test, rules_out_starts_with_a_few_closed_cycles_within_a_lo
                -2,  -6, -16, 38,  -38, 32, 46,  -16, -16, -2,  -38, -16, 2,   38,  -32, -2,
                10,  16, -46, -26, 16,  2,  -31, -2,  -2,  -38, 16,  10,  -10, -46, -46, -16});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_EQ(state.nodes_visited, 0U);
+  EXPECT_EQ(state.counters().walk_prefixes, 0U);
 }
 
 TEST_F(find_sequence_test, closed_cycle_looks_go_no_further_than_what_they_learnt_allows) {
@@ -470,7 +470,7 @@ TEST_F(find_sequence_test, closed_cycle_looks_go_no_further_than_what_they_learn
                -29, -43, -47, 31,  -5,  -10, 29, -43, -2,  5,   -5, -29, -29, -43, -2, -31,
                -5,  -38, 29,  7,   -46, 31,  -5, -38, -19, 43,  2,  -31, 5,   -38, 19, 43});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.closed_cycle_nodes, 2500U);
+  EXPECT_LT(state.counters().closed_cycle_nodes, 2500U);
 }
 
 TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier_starts) {
@@ -484,7 +484,7 @@ TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier
                -29, -5,  26,  -31, -43, -10, 29,  -43, 2,  -5,  -5, -10, 29, 43,  -46, 31,
                -5,  -38, -29, 7,   46,  31,  43,  -38, 19, -43, -2, -17, 5,  38,  19,  43});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.closed_cycle_nodes, 6000U);
+  EXPECT_LT(state.counters().closed_cycle_nodes, 6000U);
 }
 
 TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
@@ -497,7 +497,7 @@ TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on
                5,   -44, -46, 11,  26, 19,  -1,  -1, 46,  47, 47,  -11, -18, 33,  31,  -28,
                46,  -46, -28, -41, 17, -2,  9,   6,  -8,  -8, -33, 13,  11,  -3,  -42, 42});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1500U);
+  EXPECT_LT(state.counters().cycle_nodes, 1500U);
 }
 
 TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_taking_them) {
@@ -509,7 +509,7 @@ TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_ta
                -29, 44, -10, -29, 17,  -34, -43, -17, 22,  43,  -17, -34, 29,  -17, -14, -29,
                31,  14, 29,  17,  -22, 29,  31,  10,  19,  -31, -38, 29,  -17, -14, -5,  -17});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+  EXPECT_LT(state.counters().cycle_nodes, 1000U);
 }
 
 TEST_F(find_sequence_test, searches_many_odd_cycles_in_order_where_that_costs_less) {
@@ -522,7 +522,7 @@ TEST_F(find_sequence_test, searches_many_odd_cycles_in_order_where_that_costs_le
                29,  -5, -26, -31, 12,  10,  29, -2,  2,  -43, 43, -10, -29, 5,   46,  17,
                5,   38, -29, -31, 2,   -21, -5, -10, 29, 43,  -2, -17, -5,  38,  -19, -43});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1400U);
+  EXPECT_LT(state.counters().cycle_nodes, 1400U);
 }
 
 TEST_F(find_sequence_test, keeps_what_a_no_rests_on_only_where_it_passes_many_choices) {
@@ -536,7 +536,7 @@ TEST_F(find_sequence_test, keeps_what_a_no_rests_on_only_where_it_passes_many_ch
                29,  28, -10, -19, 17,  34, 19,  17,  22,  43, 17,  -34, -29, -17, 14, 29,
                -31, 14, 29,  -17, 12,  29, 31,  10,  -19, 31, 38,  -29, 17,  14,  29, 17});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1000U);
+  EXPECT_LT(state.counters().cycle_nodes, 1000U);
 }
 
 TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
@@ -549,7 +549,7 @@ TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_an
                35,  1,   -38, -35, -1, 26, 35, -1,  26, 35,  47, 22, 35, -40, -38, -35,
                -47, -26, 35,  -1,  26, 35, 23, 22,  35, -47, 36, 35, 1,  -26, -35, -1});
   EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.completion.cycle_nodes, 1600U);
+  EXPECT_LT(state.counters().cycle_nodes, 1600U);
 }
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {

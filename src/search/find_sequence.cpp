@@ -17,6 +17,7 @@
 
 #include "reachable_crystals.h"
 #include "ring_symmetry.h"
+#include "search_memory.h"
 #include "start_forcing.h"
 #include "step_graph.h"
 #include "walk_constraints.h"
@@ -84,7 +85,7 @@ std::uint64_t questions_cost(const completion_work& work) {
 
 // What the search has cost so far, walks and questions, in walk prefixes.
 std::uint64_t search_cost(const search_state& state) {
-  return state.nodes_visited + questions_cost(state.completion);
+  return state.own_memory().nodes_visited + questions_cost(state.own_memory().completion);
 }
 
 // A running average that weighs the newest figure by a quarter.
@@ -128,8 +129,9 @@ bool remembers(const search_run& run, std::int32_t step) {
 
 void count_node(search_run& run) {
   search_state& state = run.state;
-  ++state.nodes_visited;
-  if (run.options.progress.report != nullptr && state.nodes_visited % progress_interval == 0) {
+  ++state.own_memory().nodes_visited;
+  if (run.options.progress.report != nullptr &&
+      state.own_memory().nodes_visited % progress_interval == 0) {
     run.options.progress.report(run.options.progress.context, run.start_crystal, run.crystal_count);
   }
 }
@@ -166,7 +168,8 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     // A search that has walked fewer prefixes than there are crystals is
     // most often on the walk it will find (the first start or two begin
     // one), and looks would only slow it.
-    if (stepped && run.state.nodes_visited > static_cast<std::uint64_t>(run.crystal_count) &&
+    if (stepped &&
+        run.state.own_memory().nodes_visited > static_cast<std::uint64_t>(run.crystal_count) &&
         (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
         run.choice.reach.worth_looking()) {
       stepped = unreachable_crystals(walk.steps(), target, left) == 0;
@@ -195,7 +198,7 @@ walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t c
   }
   count_node(run);
   const std::uint64_t key = walk_state_key(current, unentered);
-  if (remembers(run, step) && run.state.failures.contains(key)) {
+  if (remembers(run, step) && run.state.own_memory().failures.contains(key)) {
     return walk_result::failed;
   }
   if (run.budget == 0) {
@@ -209,7 +212,7 @@ walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t c
                   return result != walk_result::failed;
                 });
   if (result == walk_result::failed && remembers(run, step)) {
-    run.state.failures.insert(key);
+    run.state.own_memory().failures.insert(key);
   }
   return result;
 }
@@ -266,19 +269,22 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     if (probes) {
       choice.probe_gap *= probe_gap_growth;
     }
-    const completion_work before = state.completion;
+    const completion_work before = state.own_memory().completion;
     // With the walk's own forcing on, the check goes on from what it forced.
     const bool completes =
         uses(run, cut_forced_steps)
-            ? can_complete(run.graph, current, unentered, walk, state.completion, &run.witness_next,
+            ? can_complete(run.graph, current, unentered, walk, state.own_memory().completion,
+                           &run.witness_next,
                            {uses(run, cut_closed_cycles), uses(run, cut_cut_crystals),
-                            &state.refuted_cycles, &may_end, &choice.cut_looks})
-            : can_complete(run.graph, current, unentered, state.completion, &run.witness_next);
-    choice.recent_question_cost = averaged(
-        choice.recent_question_cost, questions_cost(state.completion) - questions_cost(before));
+                            &state.own_memory().refuted_cycles, &may_end, &choice.cut_looks})
+            : can_complete(run.graph, current, unentered, state.own_memory().completion,
+                           &run.witness_next);
+    choice.recent_question_cost =
+        averaged(choice.recent_question_cost,
+                 questions_cost(state.own_memory().completion) - questions_cost(before));
     if (!completes) {
       if (remembers(run, step)) {
-        state.failures.insert(walk_state_key(current, unentered));
+        state.own_memory().failures.insert(walk_state_key(current, unentered));
       }
       return false;
     }
@@ -298,16 +304,16 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
 
 bool find_sequence(const crystal_ring& ring, search_state& state, const search_options& options) {
   const std::int32_t count = ring.crystal_count;
-  state.nodes_visited = 0;
-  state.completion = {};
+  state.own_memory().nodes_visited = 0;
+  state.own_memory().completion = {};
   // One crystal is not a sequence, and more than the tables hold is no ring.
   if (count < 2 || count > max_crystals) {
     return false;
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
-  state.failures.start_search();
-  state.refuted_cycles.clear();
+  state.own_memory().failures.start_search();
+  state.own_memory().refuted_cycles.clear();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = first_crystals(count);
@@ -327,7 +333,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
   shared_start_forcing shared_forcing;
   shared_forcing.looks_at_cycles = (options.cuts & cut_closed_cycles) != 0;
-  shared_forcing.refuted = &state.refuted_cycles;
+  shared_forcing.refuted = &state.own_memory().refuted_cycles;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -338,7 +344,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
     if (checks_starts) {
-      if (!constrain_ring_start(graph, start, shared_forcing, walk, state.completion)) {
+      if (!constrain_ring_start(graph, start, shared_forcing, walk,
+                                state.own_memory().completion)) {
         continue;
       }
     } else if (forces_starts) {
@@ -368,6 +375,18 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
   return false;
+}
+
+search_state::search_state() : tables(std::make_unique<memory>()) {}
+search_state::~search_state() = default;
+search_state::search_state(search_state&&) noexcept = default;
+search_state& search_state::operator=(search_state&&) noexcept = default;
+
+search_counters search_state::counters() const {
+  const completion_work& work = tables->completion;
+  return {tables->nodes_visited, work.questions,      work.ends_tried,
+          work.cycle_nodes,      work.starts_checked, work.closed_cycle_nodes,
+          work.cycle_sets_known, work.ways_followed};
 }
 
 }  // namespace crystal

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "alternating_cycles.h"
-#include "completion_check.h"
 #include "crystal_ring.h"
-#include "failed_states.h"
 
 namespace crystal {
 
@@ -36,16 +34,48 @@ struct search_progress {
   void* context = nullptr;
 };
 
-// The search's working tables. They outlast a search: after a successful one
-// `visit_sequence` and `direction_pattern` hold the walk found. Make one and
-// reuse it: only its construction allocates.
-struct search_state {
+// What the last search did, for benchmarks: its work counted by kind.
+struct search_counters {
+  std::uint64_t walk_prefixes = 0;       // walk prefixes explored
+  std::uint64_t questions = 0;           // states put to the completion check
+  std::uint64_t ends_tried = 0;          // last crystals the check tried
+  std::uint64_t cycle_nodes = 0;         // nodes of its searches over alternating cycles
+  std::uint64_t starts_checked = 0;      // start crystals constrained by its forcing
+  std::uint64_t closed_cycle_nodes = 0;  // nodes of its searches over closed cycles
+  std::uint64_t cycle_sets_known = 0;    // sets of cycles refuted before, met again
+  std::uint64_t ways_followed = 0;       // sets of cycles' ways followed instead of taken
+};
+
+// The answer of the last search and the search's own memory, reused from
+// one search to the next (nothing learnt on one ring is carried to the
+// next). After a successful search `visit_sequence` and `direction_pattern`
+// hold the walk found. Make one and reuse it: only its construction
+// allocates.
+class search_state {
+ public:
+  search_state();
+  ~search_state();
+  search_state(search_state&&) noexcept;
+  search_state& operator=(search_state&&) noexcept;
+  search_state(const search_state&) = delete;
+  search_state& operator=(const search_state&) = delete;
+
   crystal_table visit_sequence{};
   crystal_table direction_pattern{};
-  failed_states failures;
-  refuted_cycle_sets refuted_cycles;  // sets of alternating cycles the last search refuted
-  std::uint64_t nodes_visited = 0;    // walk prefixes explored by the last search
-  completion_work completion{};       // what the completion check did in the last search
+
+  [[nodiscard]] search_counters counters() const;
+
+  // The search's tables, whose layout only the search sees (search_memory.h).
+  struct memory;
+  memory& own_memory() {
+    return *tables;
+  }
+  [[nodiscard]] const memory& own_memory() const {
+    return *tables;
+  }
+
+ private:
+  std::unique_ptr<memory> tables;
 };
 
 struct search_options {
