@@ -227,11 +227,10 @@ check "commas and spaces mixed" 0 '1 4 5 3 2\n' '' - -- '2, 3' 1, 4 ,2
 check "commas on standard input" 0 '1 4 5 3 2\n1 3 2\n' '' '5, 2, 3, 1, 4, 2\n3,1,1,1\n' --
 check "an ideographic comma and space" 0 '1 4 5 3 2\n' '' '5\u3000２、3、1、4、2\n' --
 check "a byte-order mark" 0 '1 3 2\n' '' '\xef\xbb\xbf3 1 1 1\n' --
-# Arguments that are not ASCII: a Windows program's arguments come in the
-# console's code page, which has no room for them.
+check "full-width and Arabic-Indic digits, a minus sign" 0 '2 3 1 4\n' '' - -- 1 ３ −２ ٣
+check "a bad word shown as typed" 2 '' 'value 2, "２x", is not' - -- 1 ２x
+# A byte that is no UTF-8 cannot be passed to a Windows program at all.
 if [ ${#runner[@]} -eq 0 ]; then
-  check "full-width and Arabic-Indic digits, a minus sign" 0 '2 3 1 4\n' '' - -- 1 ３ −２ ٣
-  check "a bad word shown as typed" 2 '' 'value 2, "２x", is not' - -- 1 ２x
   check "a stray byte" 2 '' '"\x{ff}"' - -- $'\xff'
 fi
 check "a control character shown as a code" 2 '' '"1\u{7}"' - -- 1 $'1\a'

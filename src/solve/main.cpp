@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/arguments.h"
 #include "platform/standard_input.h"
 #include "platform/terminal.h"
 #include "report/answer_json.h"
@@ -378,7 +379,7 @@ std::string file_hint(const std::string& word) {
 }
 
 int run(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const std::vector<std::string> arguments = program_arguments(argc, argv);
   const solve_request request = read_arguments(arguments);
   if (request.show_help) {
     std::cout << usage_text;
