@@ -36,6 +36,34 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/man/installed/${page}
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
+  # The search as a library for other programs: the static library, its
+  # public headers, a CMake package (find_package(crystal_ring CONFIG),
+  # target crystal_ring::search) and a pkg-config file.
+  install(TARGETS crystal_search EXPORT crystal_ring_targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES
+    ${PROJECT_SOURCE_DIR}/src/search/crystal_ring.h
+    ${PROJECT_SOURCE_DIR}/src/search/crystal_set.h
+    ${PROJECT_SOURCE_DIR}/src/search/find_sequence.h
+    ${PROJECT_SOURCE_DIR}/src/search/every_walk.h
+    ${PROJECT_SOURCE_DIR}/src/search/no_walk_reason.h
+    ${PROJECT_SOURCE_DIR}/src/search/walk_prefix.h
+    ${PROJECT_SOURCE_DIR}/src/search/ring_generator.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/crystal_ring)
+  install(EXPORT crystal_ring_targets NAMESPACE crystal_ring:: FILE crystal_ringTargets.cmake
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/crystal_ring)
+  include(CMakePackageConfigHelpers)
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/crystal_ringConfig.cmake
+    "include(\"\${CMAKE_CURRENT_LIST_DIR}/crystal_ringTargets.cmake\")\n")
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/packaging/crystal_ringConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/crystal_ringConfig.cmake
+    ${PROJECT_BINARY_DIR}/packaging/crystal_ringConfigVersion.cmake
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/crystal_ring)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/crystal_ring.pc.in
+    ${PROJECT_BINARY_DIR}/packaging/crystal_ring.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/crystal_ring.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
   # Shell completion for crystal-solve, where each shell looks for it.
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/crystal-solve.bash
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME crystal-solve)
