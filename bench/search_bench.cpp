@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "search/find_sequence.h"
-#include "search/ring_symmetry.h"
 #include "search/step_graph.h"
 #include "search/walk_structure.h"
 #include "support/plain_search.h"
@@ -111,7 +110,7 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
 
 // What a search works out once for its ring before any start, one ring of
 // `rings` an iteration: the time is per ring.
-enum class ring_setup { step_graph, symmetric_starts, possible_starts };
+enum class ring_setup { step_graph, possible_starts };
 
 void set_up_rings(benchmark::State& bench_state, const std::vector<crystal_ring>& rings,
                   ring_setup part) {
@@ -126,9 +125,6 @@ void set_up_rings(benchmark::State& bench_state, const std::vector<crystal_ring>
       case ring_setup::step_graph:
         build_step_graph(rings[index], graph);
         benchmark::DoNotOptimize(graph);
-        break;
-      case ring_setup::symmetric_starts:
-        benchmark::DoNotOptimize(starts_like_earlier(rings[index]));
         break;
       case ring_setup::possible_starts:
         benchmark::DoNotOptimize(possible_starts(graphs[index]));
@@ -192,13 +188,8 @@ void register_all(bool ablation) {
     cut_choices.insert(cut_choices.end(),
                        {
                            {"no_forced_steps", cut_all & ~cut_forced_steps},
-                           {"no_symmetric_starts", cut_all & ~cut_symmetric_starts},
-                           {"no_failed_states", cut_all & ~cut_failed_states},
-                           {"no_walk_structure", cut_all & ~cut_walk_structure},
                            {"no_completion_check", cut_all & ~cut_completion_check},
                            {"no_closed_cycles", cut_all & ~cut_closed_cycles},
-                           {"no_cut_crystals", cut_all & ~cut_cut_crystals},
-                           {"no_unreachable", cut_all & ~cut_unreachable},
                        });
   }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {
@@ -225,7 +216,6 @@ void register_all(bool ablation) {
       ->Iterations(20);
   const std::pair<const char*, ring_setup> setups[] = {
       {"setup/step_graph", ring_setup::step_graph},
-      {"setup/symmetric_starts", ring_setup::symmetric_starts},
       {"setup/possible_starts", ring_setup::possible_starts},
   };
   for (const auto& [name, part] : setups) {

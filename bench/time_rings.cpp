@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "search/find_sequence.h"
@@ -88,6 +89,18 @@ void print_fit(const std::vector<timed_ring>& rings) {
       weights[7], total > 0 ? 1 - residual / total : 1.0);
 }
 
+// The cuts by name, for --without.
+struct named_cut {
+  const char* name;
+  crystal::search_cut cut;
+};
+constexpr named_cut named_cuts[] = {
+    {"forced_steps", crystal::cut_forced_steps},
+    {"completion_check", crystal::cut_completion_check},
+    {"starts_checked", crystal::cut_starts_checked},
+    {"closed_cycles", crystal::cut_closed_cycles},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +109,23 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
+  // --without CUT: the search with one technique switched off, for the
+  // table of what each technique gains.
+  crystal::search_options options;
+  if (argc > 2 && std::strcmp(argv[1], "--without") == 0) {
+    const auto* const found =
+        std::find_if(std::begin(named_cuts), std::end(named_cuts),
+                     [&](const named_cut& known) { return std::strcmp(known.name, argv[2]) == 0; });
+    if (found == std::end(named_cuts)) {
+      std::fprintf(stderr, "crystal_time_rings: no cut named %s\n", argv[2]);
+      return 2;
+    }
+    options.cuts &= ~static_cast<unsigned>(found->cut);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crystal_time_rings [--fit] FILE [runs]\n");
+    std::fprintf(stderr, "usage: crystal_time_rings [--fit] [--without CUT] FILE [runs]\n");
     return 2;
   }
   std::ifstream file(argv[1]);
@@ -113,7 +141,7 @@ int main(int argc, char** argv) {
     bool found = false;
     for (int run = 0; run < runs; ++run) {
       const auto began = std::chrono::steady_clock::now();
-      found = crystal::find_sequence(ring, state);
+      found = crystal::find_sequence(ring, state, options);
       const std::chrono::duration<double, std::micro> took =
           std::chrono::steady_clock::now() - began;
       best = std::min(best, took.count());

@@ -9,8 +9,6 @@
 
 #include "search/alternating_cycles.h"
 #include "search/closed_cycles.h"
-#include "search/cut_crystals.h"
-#include "search/reachable_crystals.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
@@ -159,9 +157,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
     // Going on from what forcing worked out gives the same answer, whether
     // that was the check's forcing or the walk's weaker one.
     if (!ruled_out) {
-      ASSERT_EQ(
-          can_complete(graph, current, unentered, walk, work, nullptr, {true, true, &refuted}),
-          expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
+                expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the check's forcing";
     }
@@ -169,9 +166,8 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
       continue;  // the walk's forcing is for walks with crystals left
     }
     if (constrain_start(graph, current, unentered, walk)) {
-      ASSERT_EQ(
-          can_complete(graph, current, unentered, walk, work, nullptr, {true, true, &refuted}),
-          expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
+                expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the walk's forcing";
     } else {
@@ -236,7 +232,7 @@ TEST(completion_check,
     }
     crystal_table witness_next{};
     ASSERT_EQ(can_complete(graph, current, unentered, walk, work, &witness_next,
-                           {true, true, &refuted, &may_end}),
+                           {true, &refuted, &may_end}),
               expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
         << " unentered, ending in " << asked_for;
@@ -261,36 +257,6 @@ TEST(completion_check,
   // Both answers must have come often where a walk ends outside the crystals asked for.
   EXPECT_GT(narrowed_yes, 1000);
   EXPECT_GT(narrowed_no, 1000);
-}
-
-// Crystals whose loss splits the others keep every crystal a walk ends on,
-// with chains of forced steps standing for one crystal each, and they settle
-// states and last crystals that the forcing before them left open.
-TEST(cut_crystals, keep_every_crystal_a_walk_ends_on) {
-  int states_ruled_out = 0;
-  int states_narrowed = 0;
-  int with_chains = 0;
-  for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
-    const auto [ring, graph, current, unentered] = random_ring_state(seed, 4409, 14);
-    if (unentered == 0) {
-      continue;
-    }
-    step_choices choices;
-    if (!constrain_any_last(graph, current, unentered, choices)) {
-      continue;
-    }
-    const crystal_set possible = ends_past_cut_crystals(choices, current);
-    const crystal_set ends = walk_ends(ring, current, unentered);
-    ASSERT_EQ(ends & ~possible, 0U) << puzzle_text(ring) << " from " << current << " with "
-                                    << std::hex << unentered << " unentered";
-    ASSERT_EQ(possible & ~choices.still_to_step, 0U) << puzzle_text(ring) << " from " << current;
-    with_chains += choices.still_to_step != choices.stepping ? 1 : 0;
-    states_ruled_out += possible == 0 ? 1 : 0;
-    states_narrowed += possible != 0 && (choices.still_to_step & ~possible & ~bit_of(current)) != 0;
-  }
-  EXPECT_GT(with_chains, 10000);
-  EXPECT_GT(states_ruled_out, 100);
-  EXPECT_GT(states_narrowed, 1000) << states_narrowed;
 }
 
 TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_walk) {
@@ -1010,33 +976,6 @@ TEST(walk_structure, parts_agree_with_the_reach_of_every_crystal) {
   }
   EXPECT_GT(chains, 2000);
   EXPECT_GT(not_chains, 2000);
-}
-
-// On the ring's own steps the search forward agrees with reaching one step
-// at a time; on the walk's constraints, a state it says cannot reach every
-// crystal has no complete walk.
-TEST(reachable_crystals, agree_with_the_reach_found_one_by_one) {
-  int reaching = 0;
-  int not_reaching = 0;
-  int cut_after_forcing = 0;
-  for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
-    const auto [ring, graph, current, unentered] = random_ring_state(seed, 8191, 16);
-    const crystal_set expected_cut_off = unentered & ~reached_one_by_one(graph, current, unentered);
-    ASSERT_EQ(unreachable_crystals(graph.successors, current, unentered), expected_cut_off)
-        << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
-    const bool expected = expected_cut_off == 0;
-    (expected ? reaching : not_reaching) += 1;
-    walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
-    if (expected && constrain_start(graph, current, unentered, walk) &&
-        unreachable_crystals(walk.steps(), current, unentered) != 0) {
-      ASSERT_FALSE(some_walk_completes(ring, current, unentered))
-          << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered;
-      ++cut_after_forcing;
-    }
-  }
-  EXPECT_GT(reaching, 10000);
-  EXPECT_GT(not_reaching, 10000);
-  EXPECT_GT(cut_after_forcing, 20);
 }
 
 TEST(walk_structure, finds_the_starts_of_the_first_part) {

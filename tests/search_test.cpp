@@ -357,23 +357,6 @@ TEST_F(find_sequence_test, takes_cycles_linked_among_themselves_before_the_other
   EXPECT_LT(state.counters().cycle_nodes, 1000U);
 }
 
-TEST_F(find_sequence_test, leaves_a_walk_that_has_cut_off_a_group_of_crystals) {
-  // Most starts' walks soon lose every way into crystals 5, 10, 15, 20 and
-  // 25 from the others (the crystals that step into them are entered, or
-  // step elsewhere), and then run on through every other crystal, in every
-  // order, before they learn that the five are cut off: without the cut,
-  // some 2,000 walk prefixes and a dozen questions over the ring.
-  const crystal_ring ring =
-      ring_of({-7,  -29, -8, 15,  15, 39, -7,  7,   12,  -44, -33, 8,  -4,  -9,  -39, -3,  44,
-               -15, 44,  44, -30, 30, 37, 33,  34,  -47, -48, -8,  -1, -47, -32, 35,  -38, -17,
-               -35, 3,   7,  -20, 44, 44, -48, -44, 43,  -38, 26,  10, -31, -7,  7});
-  const std::vector<std::int32_t> walk =
-      first_walk(ring, cut_all & ~cut_unreachable, search_options{}.check_after_nodes);
-  ASSERT_FALSE(walk.empty());
-  ASSERT_EQ(first_walk(ring, cut_all, search_options{}.check_after_nodes), walk);
-  EXPECT_LT(state.counters().walk_prefixes, 500U);
-}
-
 TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first_looks_found_none) {
   // No walk. Nearly every step is 1 or 31 round the ring, and every start
   // leaves closed cycles of three crystals. The first two starts' cycles
@@ -554,21 +537,14 @@ TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_an
 
 TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
   const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
-                               cut_all & ~cut_symmetric_starts,
-                               cut_all & ~cut_failed_states,
-                               cut_all & ~cut_walk_structure,
                                cut_all & ~cut_completion_check,
                                cut_all & ~cut_starts_checked,
                                cut_all & ~cut_closed_cycles,
-                               cut_all & ~cut_cut_crystals,
-                               cut_all & ~cut_unreachable,
                                cut_completion_check | cut_closed_cycles,
-                               cut_completion_check | cut_cut_crystals,
-                               cut_forced_steps | cut_unreachable,
-                               cut_unreachable,
+                               cut_forced_steps,
+                               cut_none,
                                cut_completion_check,
-                               cut_completion_check | cut_starts_checked,
-                               cut_walk_structure | cut_completion_check};
+                               cut_completion_check | cut_starts_checked};
   int with_walk = 0;
   int without_walk = 0;
   // Large rings where a walk is planted, and adversarial ones small enough

@@ -10,7 +10,6 @@
 #include "alternating_cycles.h"
 #include "check_forcing.h"
 #include "closed_cycles.h"
-#include "cut_crystals.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
 
@@ -24,16 +23,6 @@ namespace {
 constexpr std::uint64_t closed_cycle_nodes_per_last = 8;
 constexpr std::uint64_t closed_cycle_nodes_per_cycle_node = 4;
 constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
-
-// A search's first question looks for splitting crystals; later ones look
-// while the looks rule out on average the last crystals a look costs.
-constexpr std::int32_t cut_crystal_trial_looks = 1;
-constexpr std::int32_t lasts_a_look_costs = 2;
-
-bool worth_looking(const cut_crystal_looks* looks) {
-  return looks == nullptr || looks->looks < cut_crystal_trial_looks ||
-         lasts_a_look_costs * looks->looks <= looks->lasts_ruled_out;
-}
 
 std::int32_t closed_cycle_node_budget(const completion_work& work, crystal_set possible_last) {
   const std::uint64_t per_last =
@@ -304,16 +293,6 @@ bool complete_from(std::int32_t current, const step_choices& any_last,
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
   }
   possible_last &= last_by_counting(any_last);
-  // Crystals whose loss splits the others leave the last one beyond them;
-  // a single last crystal costs about as much to try as to look for them.
-  if (aids.cut_crystals && holds_several(possible_last) && worth_looking(aids.cut_looks)) {
-    const crystal_set ends = ends_past_cut_crystals(any_last, current);
-    if (aids.cut_looks != nullptr) {
-      ++aids.cut_looks->looks;
-      aids.cut_looks->lasts_ruled_out += set_size(possible_last & ~ends);
-    }
-    possible_last &= ends;
-  }
   // The closed cycles do not depend on the last crystal: when no ways round
   // fit, every last crystal is ruled out at once. The search may go on for
   // about what trying the last crystals one by one would cost.

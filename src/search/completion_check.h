@@ -9,8 +9,6 @@
 // holds for every complete walk:
 // - the strongly connected parts form a chain, and the walk ends in the
 //   last one (walk_structure.h);
-// - a crystal whose loss splits the others leaves the last crystal in the
-//   group without the current one (cut_crystals.h);
 // - with the last crystal e fixed, every other crystal takes exactly one
 //   step and every unentered crystal is entered exactly once. A crystal with
 //   a single step left must take it; a crystal with a single way in left
@@ -57,22 +55,11 @@ struct completion_work {
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
                   completion_work& work, crystal_table* witness_next = nullptr);
 
-// How often the questions of one search have looked for crystals whose loss
-// splits the others, and how many last crystals that ruled out: on some
-// rings most of them at every question, on others hardly any.
-struct cut_crystal_looks {
-  std::int32_t looks = 0;
-  std::int32_t lasts_ruled_out = 0;
-};
-
 // What a question may use besides the walk's state.
 struct question_aids {
   // Closed alternating cycles settled before the last crystals are tried
   // (closed_cycles.h).
   bool closed_cycles = true;
-  // Crystals whose loss splits the others apart, which leave the last
-  // crystal beyond them (cut_crystals.h).
-  bool cut_crystals = true;
   // Sets of alternating cycles refuted by earlier questions, to skip, and
   // the nodes of their searches; the nodes are one ring's own, so the
   // owner forgets them (`refuted_cycle_sets::clear`) when the ring changes.
@@ -83,9 +70,6 @@ struct question_aids {
   // one from that state with the same last crystal. On a yes, it is set to
   // the crystals this question has not ruled out.
   crystal_set* may_end = nullptr;
-  // The looks for splitting crystals so far in this search, when they are
-  // to be made only while they pay; every question looks when null.
-  cut_crystal_looks* cut_looks = nullptr;
 };
 
 // The same question for a walk under way, going on from what its own forcing

@@ -15,25 +15,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "reachable_crystals.h"
-#include "ring_symmetry.h"
 #include "search_memory.h"
 #include "start_forcing.h"
 #include "step_graph.h"
 #include "walk_constraints.h"
-#include "walk_structure.h"
 
 namespace crystal {
 namespace {
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
-constexpr int current_crystal_shift = 49;
-// Only states with this many crystals left are remembered: below the first
-// a failure costs less to find again than a look in the table, and above
-// the second a state is so rarely met again (about one look in two hundred
-// finds it) that the looks cost more than the walks they save.
-constexpr int remembered_from_unentered = 10;
-constexpr int remembered_up_to_unentered = 30;
 
 // Whether a state is walked plainly before the completion check is asked
 // about it, learnt as the search goes. Walking first pays while failures
@@ -59,8 +49,6 @@ struct walk_or_ask {
   // one that settles has the next state probed too.
   std::uint64_t probe_gap = 3;
   std::uint64_t states_since_probe = 0;
-  cut_crystal_looks cut_looks;  // how often questions' looks for splitting crystals paid
-  reach_looks reach;            // how often walks' looks for crystals cut off paid
 };
 
 constexpr std::uint64_t question_base_cost = 36;
@@ -114,19 +102,6 @@ bool uses(const search_run& run, search_cut cut) {
 
 enum class walk_result { found, failed, out_of_budget };
 
-// The state of a walk that stands on `current` with `unentered` still to
-// enter, as a key for the failed-state table.
-std::uint64_t walk_state_key(std::int32_t current, crystal_set unentered) {
-  return unentered | (std::uint64_t{static_cast<std::uint32_t>(current)} << current_crystal_shift);
-}
-
-// After `step - 1` steps, all but `step` crystals are left.
-bool remembers(const search_run& run, std::int32_t step) {
-  const std::int32_t left = run.crystal_count - step;
-  return uses(run, cut_failed_states) && left >= remembered_from_unentered &&
-         left <= remembered_up_to_unentered;
-}
-
 void count_node(search_run& run) {
   search_state& state = run.state;
   ++state.own_memory().nodes_visited;
@@ -164,17 +139,6 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     } else {
       drop_entered(walk, target, left);
     }
-    // A step that cuts off a group of crystals is found out within a few.
-    // A search that has walked fewer prefixes than there are crystals is
-    // most often on the walk it will find (the first start or two begin
-    // one), and looks would only slow it.
-    if (stepped &&
-        run.state.own_memory().nodes_visited > static_cast<std::uint64_t>(run.crystal_count) &&
-        (step + 1) % reach_looked_at_every == 0 && uses(run, cut_unreachable) &&
-        run.choice.reach.worth_looking()) {
-      stepped = unreachable_crystals(walk.steps(), target, left) == 0;
-      run.choice.reach.count(!stepped);
-    }
     bool visited = false;
     if (stepped) {
       run.state.direction_pattern[step] = direction;
@@ -197,10 +161,6 @@ walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t c
     return walk_result::found;
   }
   count_node(run);
-  const std::uint64_t key = walk_state_key(current, unentered);
-  if (remembers(run, step) && run.state.own_memory().failures.contains(key)) {
-    return walk_result::failed;
-  }
   if (run.budget == 0) {
     return walk_result::out_of_budget;
   }
@@ -211,9 +171,6 @@ walk_result walk_plainly(search_run& run, walk_constraints& walk, std::int32_t c
                   result = walk_plainly(run, next, target, unentered & ~bit_of(target), step + 1);
                   return result != walk_result::failed;
                 });
-  if (result == walk_result::failed && remembers(run, step)) {
-    run.state.own_memory().failures.insert(key);
-  }
   return result;
 }
 
@@ -271,21 +228,17 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     }
     const completion_work before = state.own_memory().completion;
     // With the walk's own forcing on, the check goes on from what it forced.
-    const bool completes =
-        uses(run, cut_forced_steps)
-            ? can_complete(run.graph, current, unentered, walk, state.own_memory().completion,
-                           &run.witness_next,
-                           {uses(run, cut_closed_cycles), uses(run, cut_cut_crystals),
-                            &state.own_memory().refuted_cycles, &may_end, &choice.cut_looks})
-            : can_complete(run.graph, current, unentered, state.own_memory().completion,
-                           &run.witness_next);
+    const bool completes = uses(run, cut_forced_steps)
+                               ? can_complete(run.graph, current, unentered, walk,
+                                              state.own_memory().completion, &run.witness_next,
+                                              {uses(run, cut_closed_cycles),
+                                               &state.own_memory().refuted_cycles, &may_end})
+                               : can_complete(run.graph, current, unentered,
+                                              state.own_memory().completion, &run.witness_next);
     choice.recent_question_cost =
         averaged(choice.recent_question_cost,
                  questions_cost(state.own_memory().completion) - questions_cost(before));
     if (!completes) {
-      if (remembers(run, step)) {
-        state.own_memory().failures.insert(walk_state_key(current, unentered));
-      }
       return false;
     }
     on_witness = true;
@@ -312,18 +265,10 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
-  state.own_memory().failures.start_search();
   state.own_memory().refuted_cycles.clear();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = first_crystals(count);
-  crystal_set skipped_starts = 0;
-  if ((options.cuts & cut_symmetric_starts) != 0) {
-    skipped_starts |= starts_like_earlier(ring);
-  }
-  if ((options.cuts & cut_walk_structure) != 0) {
-    skipped_starts |= all_crystals & ~possible_starts(graph);
-  }
   walk_or_ask choice;
   choice.walk_first = options.check_after_nodes;
   choice.recent_question_cost = first_question_cost_guess;
@@ -337,9 +282,6 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
-    }
-    if ((skipped_starts & bit_of(start)) != 0) {
-      continue;
     }
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next

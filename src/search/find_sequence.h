@@ -16,15 +16,10 @@ namespace crystal {
 enum search_cut : unsigned {
   cut_none = 0,
   cut_forced_steps = 1U << 0,      // single ways in forced, no loops, one crystal without a way out
-  cut_symmetric_starts = 1U << 1,  // a start that a turn or mirror of the ring makes an earlier one
-  cut_failed_states = 1U << 2,     // a state that failed once is not explored again
-  cut_walk_structure = 1U << 3,    // starts outside the first strongly connected part
-  cut_completion_check = 1U << 4,  // states that no order of steps can complete
-  cut_starts_checked = 1U << 5,    // starts constrained by the check's forcing, both ways
-  cut_closed_cycles = 1U << 6,     // closed alternating cycles settled before the last crystal
-  cut_cut_crystals = 1U << 7,      // crystals whose loss splits the rest leave the last beyond them
-  cut_unreachable = 1U << 8,       // a walk that can no longer reach every crystal left
-  cut_all = (1U << 9) - 1,
+  cut_completion_check = 1U << 1,  // states that no order of steps can complete
+  cut_starts_checked = 1U << 2,    // starts constrained by the check's forcing, both ways
+  cut_closed_cycles = 1U << 3,     // closed alternating cycles settled before the last crystal
+  cut_all = (1U << 4) - 1,
 };
 
 // Called now and then during a long search, never in its inner loop, so that

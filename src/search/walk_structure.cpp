@@ -6,10 +6,25 @@
 
 #include <array>
 
-#include "reachable_crystals.h"
-
 namespace crystal {
 namespace {
+
+// The crystals that `from` reaches by `links` (the crystals each crystal
+// leads to) without leaving `within`, with `from` itself. A whole frontier
+// at a time: its crystals' links are read independently of one another.
+crystal_set closure(const std::array<crystal_set, table_cells>& links, std::int32_t from,
+                    crystal_set within) {
+  crystal_set reached = bit_of(from);
+  for (crystal_set frontier = reached; frontier != 0 && (within & ~reached) != 0;) {
+    crystal_set found = 0;
+    for (; frontier != 0; frontier &= frontier - 1) {
+      found |= links[lowest_crystal(frontier)];
+    }
+    frontier = found & within & ~reached;
+    reached |= frontier;
+  }
+  return reached;
+}
 
 struct part_finder {
   const step_graph& graph;
