@@ -25,45 +25,15 @@ namespace {
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
 
-// Whether a state is walked plainly before the completion check is asked
-// about it, learnt as the search goes. Walking first pays while failures
-// remembered from earlier walks settle states cheaply; asking first pays
-// when plain walks keep costing more than questions. Costs are counted in
-// walk prefixes, weighed by a linear fit of the search's time on its counts
-// (crystal_time_rings --fit): a question counts as 36 prefixes, and 7 more
-// for each last crystal it tried and 3 for each cycle choice.
-struct walk_or_ask {
-  // The allowance of a plain walk: the first walk's, until a walk runs out;
-  // then none, until failures remembered from earlier walks settle a state.
-  std::uint64_t walk_first = 0;
-  std::uint64_t recent_walk_cost = 0;
-  std::uint64_t recent_question_cost = 0;
-  // Every few states a plain walk is tried anyway, so that its cost is known.
-  std::uint64_t states_asked = 0;
-  // Once a walk has run out, a state now and then is still walked (a
-  // probe), for about what questions have cost of late: a walk that runs
-  // out just past its allowance then costs little more than the question
-  // after it, and on a ring where the first walks ran out but most settle
-  // soon, walking comes back. The first probe is the third state after; a
-  // probe that runs out puts the next one twice as many states away, and
-  // one that settles has the next state probed too.
-  std::uint64_t probe_gap = 3;
-  std::uint64_t states_since_probe = 0;
-};
-
+// What the completion check costs, in walk prefixes, by a linear fit of
+// the search's time on its counts (crystal_time_rings --fit): a question
+// counts as 36 prefixes, and 7 more for each last crystal it tried and 3
+// for each cycle choice. The looks at each start's closed cycles go on
+// while what the starts passed cost is worth their cost (start_forcing.h).
 constexpr std::uint64_t question_base_cost = 36;
 constexpr std::uint64_t cost_per_last_crystal = 7;
 constexpr std::uint64_t cost_per_cycle_node = 3;
 constexpr std::uint64_t cost_per_way_followed = 1;
-constexpr std::uint64_t walk_anyway_every = 4;
-constexpr std::uint64_t probe_gap_growth = 2;
-// A probe walks for up to twice what a question has cost of late, and at
-// most three times the first walk's allowance: a walk that settles fills
-// the table of failed states for later ones, which a question does not.
-constexpr std::uint64_t probe_question_costs = 2;
-constexpr std::uint64_t probe_allowance_factor = 3;
-// Until a question has been asked, one is taken to cost this much.
-constexpr std::uint64_t first_question_cost_guess = 50;
 
 // What the completion check has done, in walk prefixes.
 std::uint64_t questions_cost(const completion_work& work) {
@@ -76,18 +46,12 @@ std::uint64_t search_cost(const search_state& state) {
   return state.own_memory().nodes_visited + questions_cost(state.own_memory().completion);
 }
 
-// A running average that weighs the newest figure by a quarter.
-std::uint64_t averaged(std::uint64_t average, std::uint64_t figure) {
-  return (3 * average + figure) / 4;
-}
-
 struct search_run {
   const step_graph& graph;
   search_state& state;
   const search_options& options;
   std::int32_t crystal_count;
   std::int32_t start_crystal;
-  walk_or_ask& choice;
   // How many walk prefixes a plain walk may still explore before it gives
   // up and the completion check is asked instead.
   std::uint64_t budget = 0;
@@ -192,41 +156,14 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     return true;
   }
   if (!completable) {
+    // A state is walked plainly for up to check_after_nodes prefixes, and
+    // put to the completion check when that settles nothing.
     search_state& state = run.state;
-    walk_or_ask& choice = run.choice;
-    const bool walks_first = choice.recent_walk_cost <= choice.recent_question_cost ||
-                             ++choice.states_asked % walk_anyway_every == 0;
-    std::uint64_t allowance = walks_first ? choice.walk_first : 0;
-    const bool probes =
-        allowance == 0 && walks_first && ++choice.states_since_probe >= choice.probe_gap;
-    if (probes) {
-      choice.states_since_probe = 0;
-      allowance = std::min(probe_allowance_factor * run.options.check_after_nodes,
-                           probe_question_costs * choice.recent_question_cost);
-    }
-    run.budget = allowance;
+    run.budget = run.options.check_after_nodes;
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
-    if (allowance > 0) {
-      // A walk that ran out would have cost more than it was allowed.
-      const std::uint64_t cost =
-          result == walk_result::out_of_budget ? 2 * allowance : allowance - run.budget;
-      choice.recent_walk_cost = averaged(choice.recent_walk_cost, cost);
-    }
     if (result != walk_result::out_of_budget) {
-      if (probes) {
-        choice.probe_gap = 1;
-      } else {
-        choice.walk_first = run.options.check_after_nodes;
-      }
       return result == walk_result::found;
     }
-    if (allowance > 0) {
-      choice.walk_first = 0;
-    }
-    if (probes) {
-      choice.probe_gap *= probe_gap_growth;
-    }
-    const completion_work before = state.own_memory().completion;
     // With the walk's own forcing on, the check goes on from what it forced.
     const bool completes = uses(run, cut_forced_steps)
                                ? can_complete(run.graph, current, unentered, walk,
@@ -235,9 +172,6 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
                                                &state.own_memory().refuted_cycles, &may_end})
                                : can_complete(run.graph, current, unentered,
                                               state.own_memory().completion, &run.witness_next);
-    choice.recent_question_cost =
-        averaged(choice.recent_question_cost,
-                 questions_cost(state.own_memory().completion) - questions_cost(before));
     if (!completes) {
       return false;
     }
@@ -269,9 +203,6 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = first_crystals(count);
-  walk_or_ask choice;
-  choice.walk_first = options.check_after_nodes;
-  choice.recent_question_cost = first_question_cost_guess;
   const bool forces_starts = (options.cuts & cut_forced_steps) != 0;
   // Each start is constrained by the completion check's forcing when that
   // cut is on, which rules out most starts that begin no walk before a step.
@@ -297,7 +228,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     } else {
       list_steps(graph, all_crystals, unentered, walk);
     }
-    search_run run{graph, state, options, count, start, choice};
+    search_run run{graph, state, options, count, start};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
       const std::uint64_t cost_before = search_cost(state);

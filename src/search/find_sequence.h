@@ -76,12 +76,9 @@ class search_state {
 struct search_options {
   unsigned cuts = cut_all;
   // The completion check costs microseconds, and most searches are over in
-  // fewer steps than that: a state is first walked plainly for up to this
-  // many walk prefixes (failures remembered from earlier walks often settle
-  // it sooner), and the check is asked only when that settles nothing. The
-  // first walks of the benchmark families all settle within it, and on
-  // climbed rings a walk that runs out costs less than one of 128 did.
-  // Tests set 0 to check every state.
+  // fewer steps than that: a state not yet known to be completable is
+  // first walked plainly for up to this many walk prefixes, and put to the
+  // check only when that settles nothing. Tests set 0 to check every state.
   std::uint64_t check_after_nodes = 80;
   search_progress progress{};
 };
