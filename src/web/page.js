@@ -155,14 +155,16 @@
     if (!play || play.targets.indexOf(position) < 0) {
       return;  // only the crystals the rule allows are taken
     }
+    // Chosen with the keyboard: the focus moves on to the next crystal
+    // offered, since the picture is drawn anew.
+    const by_keyboard = holder.contains(document.activeElement);
     played.push(position);
     hint_level = 0;
     show_play();
     write_address();
-    const focused = holder.querySelector(".crystal.target");
-    if (focused && document.activeElement && document.activeElement.closest &&
-        document.activeElement.closest("#ring-holder")) {
-      focused.focus();
+    const offered = holder.querySelector(".crystal.target");
+    if (by_keyboard && offered) {
+      offered.focus();
     }
   }
 

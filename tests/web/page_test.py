@@ -321,6 +321,8 @@ def play_checks(options):
         session.js("document.querySelector('svg#ring .crystal.target').focus()")
         ActionChains(session.browser).send_keys(Keys.ENTER).perform()
         check("a crystal chosen with the keyboard", played(session) == [1], played(session))
+        ActionChains(session.browser).send_keys(Keys.ENTER).perform()
+        check("the focus moves on to a crystal offered", len(played(session)) == 2, played(session))
         # Back to answers: the ring and its answer as before.
         session.js("document.getElementById('play').click()")
         check("answer mode keeps the ring", session.text("#walk") == solve_line(options.solve, [1, 2, 3, 4, 5]))
