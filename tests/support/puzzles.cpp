@@ -7,14 +7,6 @@
 
 namespace crystal::testing {
 
-std::uint64_t puzzle_random::next() {
-  state += 0x9E3779B97F4A7C15ULL;
-  std::uint64_t mixed = state;
-  mixed = (mixed ^ (mixed >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-  mixed = (mixed ^ (mixed >> 27U)) * 0x94D049BB133111EBULL;
-  return mixed ^ (mixed >> 31U);
-}
-
 std::int32_t puzzle_random::between(std::int32_t low, std::int32_t high) {
   const auto span = static_cast<std::uint64_t>(std::int64_t{high} - low + 1);
   return static_cast<std::int32_t>(low + static_cast<std::int64_t>(next() % span));

@@ -8,20 +8,23 @@
 #include <vector>
 
 #include "search/crystal_ring.h"
+#include "search/ring_generator.h"
 
 namespace crystal::testing {
 
-// A small seeded generator (splitmix64), so puzzles do not depend on the
-// standard library's distributions.
+// The library's seeded generator (SplitMix64), so puzzles do not depend on
+// the standard library's distributions.
 class puzzle_random {
  public:
-  explicit puzzle_random(std::uint64_t seed) : state(seed) {}
-  std::uint64_t next();
+  explicit puzzle_random(std::uint64_t seed) : generator(seed) {}
+  std::uint64_t next() {
+    return generator.next();
+  }
   // A whole number in low..high.
   std::int32_t between(std::int32_t low, std::int32_t high);
 
  private:
-  std::uint64_t state;
+  ring_random generator;
 };
 
 // Every crystal shows `value`.
