@@ -127,12 +127,11 @@ bool is_separator(char32_t code) {
   if (code < 0x80) {
     return code == ' ' || code == ',' || (code >= 0x09 && code <= 0x0d);
   }
-  // Unicode's White_Space, and the comma with its ideographic and
-  // full-width forms.
-  return (code >= 0x09 && code <= 0x0d) || code == 0x20 || code == 0x85 || code == 0xa0 ||
-         code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x2028 || code == 0x2029 ||
-         code == 0x202f || code == 0x205f || code == 0x3000 || code == ',' || code == 0x3001 ||
-         code == 0xff0c || code == 0xfe50 || code == 0xff64;
+  // Beyond ASCII: Unicode's other White_Space, and the ideographic and
+  // full-width forms of the comma.
+  return code == 0x85 || code == 0xa0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200a) ||
+         code == 0x2028 || code == 0x2029 || code == 0x202f || code == 0x205f || code == 0x3000 ||
+         code == 0x3001 || code == 0xff0c || code == 0xfe50 || code == 0xff64;
 }
 
 int digit_value(char32_t code) {

@@ -1,6 +1,8 @@
 #include "web_answer.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "report/answer_json.h"
@@ -44,6 +46,24 @@ field_ring read_field(std::string_view field_text) {
     read.ring.crystal_count = static_cast<std::int32_t>(words.size());
   }
   return read;
+}
+
+// {"name":value,...}, each value already JSON.
+std::string json_object(std::initializer_list<std::pair<std::string_view, std::string>> fields) {
+  std::string json(1, '{');
+  for (const auto& [name, value] : fields) {
+    if (json.size() > 1) {
+      json += ',';
+    }
+    json += json_text(name);
+    json += ':';
+    json += value;
+  }
+  return json + '}';
+}
+
+std::string json_bool(bool value) {
+  return value ? "true" : "false";
 }
 
 std::string json_positions(const std::int32_t* positions, std::int32_t count) {
@@ -103,7 +123,7 @@ std::string play_json(std::string_view field_text, std::string_view walk_text) {
   const crystal_ring& ring = read.ring;
   const std::int32_t count = ring.crystal_count;
   if (count == 0) {
-    return "{\"message\":" + json_text(read.message) + ",\"played\":[]}";
+    return json_object({{"message", json_text(read.message)}, {"played", "[]"}});
   }
   // The positions played, as far as they obey the rule: an address edited
   // by hand keeps its good beginning.
@@ -182,26 +202,34 @@ std::string play_json(std::string_view field_text, std::string_view walk_text) {
       : length == 0 ? "The first walk starts on position " + std::to_string(next) + "."
                     : "Next, the first walk jumps to position " + std::to_string(next) + ".";
 
-  return "{\"message\":\"\",\"values\":" + json_positions(&ring.crystal_values[1], count) +
-         ",\"played\":" + json_positions(played.data(), length) +
-         ",\"complete\":" + (length == count ? "true" : "false") + ",\"targets\":" +
-         json_positions(targets.data(), static_cast<std::int32_t>(targets.size())) +
-         ",\"status\":" + json_text(play_status(ring, played, targets)) +
-         ",\"can_complete\":" + (can_complete ? "true" : "false") +
-         ",\"back_to\":" + std::to_string(back_to) + ",\"next\":" + std::to_string(next) +
-         ",\"hint\":" + json_text(hint) + ",\"next_words\":" + json_text(next_words) +
-         ",\"svg\":" + json_text(ring_svg(ring, visit_sequence, length)) + "}";
+  return json_object({
+      {"message", json_text("")},
+      {"values", json_positions(&ring.crystal_values[1], count)},
+      {"played", json_positions(played.data(), length)},
+      {"complete", json_bool(length == count)},
+      {"targets", json_positions(targets.data(), static_cast<std::int32_t>(targets.size()))},
+      {"status", json_text(play_status(ring, played, targets))},
+      {"can_complete", json_bool(can_complete)},
+      {"back_to", std::to_string(back_to)},
+      {"next", std::to_string(next)},
+      {"hint", json_text(hint)},
+      {"next_words", json_text(next_words)},
+      {"svg", json_text(ring_svg(ring, visit_sequence, length))},
+  });
 }
 
 std::string generated_json(std::int32_t crystal_count, std::uint64_t seed, bool exactly_one_walk) {
   if (crystal_count < 2 || crystal_count > max_crystals) {
-    return "{\"found\":false,\"values\":[]}";
+    return json_object({{"found", json_bool(false)}, {"values", "[]"}});
   }
   const generated_ring made = generate_ring(crystal_count, seed, exactly_one_walk);
-  return std::string("{\"found\":") + (made.found ? "true" : "false") +
-         ",\"values\":" + json_positions(&made.ring.crystal_values[1], crystal_count) +
-         ",\"seed\":\"" + std::to_string(seed) + "\",\"tries\":" + std::to_string(made.tries) +
-         ",\"exist\":" + (rings_with_one_walk_exist(crystal_count) ? "true" : "false") + "}";
+  return json_object({
+      {"found", json_bool(made.found)},
+      {"values", json_positions(&made.ring.crystal_values[1], crystal_count)},
+      {"seed", json_text(std::to_string(seed))},
+      {"tries", std::to_string(made.tries)},
+      {"exist", json_bool(rings_with_one_walk_exist(crystal_count))},
+  });
 }
 
 }  // namespace crystal
