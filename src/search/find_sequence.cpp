@@ -25,27 +25,6 @@ namespace {
 
 constexpr std::uint64_t progress_interval = std::uint64_t{1} << 16;
 
-// What the completion check costs, in walk prefixes, by a linear fit of
-// the search's time on its counts (crystal_time_rings --fit): a question
-// counts as 36 prefixes, and 7 more for each last crystal it tried and 3
-// for each cycle choice. The looks at each start's closed cycles go on
-// while what the starts passed cost is worth their cost (start_forcing.h).
-constexpr std::uint64_t question_base_cost = 36;
-constexpr std::uint64_t cost_per_last_crystal = 7;
-constexpr std::uint64_t cost_per_cycle_node = 3;
-constexpr std::uint64_t cost_per_way_followed = 1;
-
-// What the completion check has done, in walk prefixes.
-std::uint64_t questions_cost(const completion_work& work) {
-  return question_base_cost * work.questions + cost_per_last_crystal * work.ends_tried +
-         cost_per_cycle_node * work.cycle_nodes + cost_per_way_followed * work.ways_followed;
-}
-
-// What the search has cost so far, walks and questions, in walk prefixes.
-std::uint64_t search_cost(const search_state& state) {
-  return state.own_memory().nodes_visited + questions_cost(state.own_memory().completion);
-}
-
 struct search_run {
   const step_graph& graph;
   search_state& state;
@@ -231,12 +210,8 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     search_run run{graph, state, options, count, start};
     state.visit_sequence[1] = start;
     if ((options.cuts & cut_completion_check) != 0) {
-      const std::uint64_t cost_before = search_cost(state);
       if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
         return true;
-      }
-      if (checks_starts) {
-        count_start_passed(shared_forcing, search_cost(state) - cost_before);
       }
     } else {
       run.budget = std::numeric_limits<std::uint64_t>::max();

@@ -10,35 +10,6 @@
 namespace crystal {
 namespace {
 
-// How far a start's search over the ways of its closed cycles may go at
-// most (at first: start_closed_cycle_nodes).
-constexpr std::int32_t most_start_closed_cycle_nodes = 1024;
-constexpr std::int32_t closed_cycle_trial_looks = 2;
-// A ring whose first looks found nothing may still have starts that only
-// their cycles rule out, and each such start would cost a walk or a
-// question: so every fourth start looks anyway.
-constexpr std::int32_t cycle_look_every_starts = 4;
-constexpr std::int32_t cycle_looks_per_start_ruled_out = 4;
-// A node of the search over closed cycles costs about four thirds of a walk
-// prefix (crystal_time_rings --fit).
-constexpr std::uint64_t prefixes_per_three_closed_cycle_nodes = 4;
-
-// How many closed-cycle nodes cost about as much as `prefixes` walk
-// prefixes, up to the most a look may search.
-std::int32_t closed_cycle_nodes_worth(std::uint64_t prefixes) {
-  return static_cast<std::int32_t>(std::min<std::uint64_t>(
-      3 * prefixes / prefixes_per_three_closed_cycle_nodes, most_start_closed_cycle_nodes));
-}
-
-// Whether the starts that passed their checks have cost more, on average,
-// than a look of `nodes` closed-cycle nodes.
-bool starts_passed_cost_more(const shared_start_forcing& shared, std::int32_t nodes) {
-  return shared.starts_passed > 0 &&
-         3 * shared.passed_starts_cost > prefixes_per_three_closed_cycle_nodes *
-                                             shared.starts_passed *
-                                             static_cast<std::uint64_t>(nodes);
-}
-
 // The walk's constraints from the check's choices at a start.
 void write_walk(const step_choices& choices, std::int32_t start, crystal_set unentered,
                 walk_constraints& walk) {
@@ -193,58 +164,19 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   if (!choices.force() || choices.steps[start] == 0) {
     return false;
   }
-  // Closed cycles are looked at while they keep ruling starts out: the first
-  // few looks, then while at least one look in four pays, and at every
-  // fourth start otherwise.
-  if (shared.looks_at_cycles &&
-      (shared.cycle_looks < closed_cycle_trial_looks ||
-       shared.cycle_looks <= cycle_looks_per_start_ruled_out * shared.starts_ruled_out_by_cycles ||
-       ++shared.starts_since_cycle_look >= cycle_look_every_starts)) {
-    shared.starts_since_cycle_look = 0;
-    ++shared.cycle_looks;
-    // A look may also go as far as the starts passed since the last look
-    // cost: a start it rules out, and what it remembers for the starts
-    // after, may save as much again, and if it runs out the search has
-    // spent no more than twice what walking alone would have.
-    const std::int32_t budget =
-        std::max(shared.cycle_node_budget, closed_cycle_nodes_worth(shared.passed_cost_since_look));
-    shared.passed_cost_since_look = 0;
+  // Every start looks at its closed cycles, searching their ways for up to
+  // start_closed_cycle_nodes nodes; what it refutes is remembered for the
+  // starts after it.
+  if (shared.looks_at_cycles) {
     alternating_cycles closed_cycles;
-    if (!settle_closed_cycles(choices, closed_cycles)) {
-      ++shared.starts_ruled_out_by_cycles;
-      return false;
-    }
-    const std::uint64_t nodes_before = work.closed_cycle_nodes;
-    if (!closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, budget,
+    if (!settle_closed_cycles(choices, closed_cycles) ||
+        !closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, start_closed_cycle_nodes,
                            work.closed_cycle_nodes)) {
-      ++shared.starts_ruled_out_by_cycles;
-      shared.starts_ruled_out_by_search += work.closed_cycle_nodes > nodes_before ? 1 : 0;
       return false;
-    }
-    // Once looks have ruled starts out by searching, one that ran out may
-    // have been close: the next start's, alike on most rings, may go twice
-    // as far, and what it then refutes is remembered for the starts after
-    // it. (Starts ruled out by sets refuted before say nothing of how far
-    // a search must go: on `48 -46 -5 -43 …` every look ran out at 1,024
-    // nodes while the starts it passed cost a short walk and a question.)
-    // So it may too while the starts that passed their looks have cost
-    // more, on average, than a look: ruling one out would have paid even
-    // then.
-    if (work.closed_cycle_nodes - nodes_before >= static_cast<std::uint64_t>(budget) &&
-        (shared.starts_ruled_out_by_search > 0 ||
-         starts_passed_cost_more(shared, shared.cycle_node_budget))) {
-      shared.cycle_node_budget =
-          std::min(2 * shared.cycle_node_budget, most_start_closed_cycle_nodes);
     }
   }
   write_walk(choices, start, unentered, walk);
   return true;
-}
-
-void count_start_passed(shared_start_forcing& shared, std::uint64_t cost) {
-  shared.passed_starts_cost += cost;
-  shared.passed_cost_since_look += cost;
-  ++shared.starts_passed;
 }
 
 }  // namespace crystal

@@ -39,9 +39,10 @@ namespace crystal {
 bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
                                 walk_constraints& walk, completion_work& work);
 
-// How far a start's first search over the ways of its closed cycles goes:
-// a start that begins a walk pays at most this much for it.
-inline constexpr std::int32_t start_closed_cycle_nodes = 128;
+// How far a start's search over the ways of its closed cycles goes: a
+// start that begins a walk pays at most this much for it, and it goes far
+// enough to settle the cycles of most rings' starts.
+inline constexpr std::int32_t start_closed_cycle_nodes = 512;
 
 // What forcing with the start open works out for a whole ring, once.
 struct shared_start_forcing {
@@ -54,29 +55,11 @@ struct shared_start_forcing {
   step_choices assumed_nothing;
   bool looks_at_cycles = true;            // whether starts look at their closed cycles at all
   refuted_cycle_sets* refuted = nullptr;  // sets of closed cycles refuted before
-  // Starts whose closed cycles were looked at, and those that ruled out.
-  std::int32_t cycle_looks = 0;
-  std::int32_t starts_ruled_out_by_cycles = 0;
-  // Of those, the starts a search over the cycles ruled out, not a set or a
-  // core refuted before: only they say that a search as far goes far enough.
-  std::int32_t starts_ruled_out_by_search = 0;
-  std::int32_t starts_since_cycle_look = 0;  // passed without a look, since the last
-  std::int32_t cycle_node_budget = start_closed_cycle_nodes;  // for the next look
-  // What the starts that passed these checks and began no walk cost the
-  // search after them, in walk prefixes (a question counted as the walk
-  // or ask choice counts it): what a look that rules a start out saves.
-  std::uint64_t passed_starts_cost = 0;
-  std::uint64_t starts_passed = 0;
-  std::uint64_t passed_cost_since_look = 0;  // of the starts passed since the last look
 };
-
-// Counts a start that passed its checks and then cost `cost` walk prefixes
-// before it was found to begin no walk.
-void count_start_passed(shared_start_forcing& shared, std::uint64_t cost);
 
 // The same for a start of the whole ring (every other crystal still to
 // enter), beginning from what `shared` worked out for every start, and then
-// its closed cycles while they keep ruling starts out. The first start is
+// its closed cycles. The first start is
 // forced on its own, so that a ring whose first start begins a walk pays
 // nothing for the others.
 bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
