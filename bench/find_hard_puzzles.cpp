@@ -34,21 +34,19 @@ namespace {
 using namespace crystal;
 using namespace crystal::testing;
 
-// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,740
-// rings (the hard set, an eighth of the climbed rings, and the climbs
-// against this search and those that went on from their worst rings), on
-// this search, which takes each search over many cycles node by node or in
-// order (R^2 0.95). The fit's constant (0.66) is left at 0.1: the climb
-// divides by costs, and a small constant lets the counts steer it.
+// Microseconds per unit of work, from `crystal_time_rings --fit` over 1,664
+// rings (the hard set and every eighth climbed ring; R^2 0.97). The fit's
+// constant (negative) is left at 0.1 and its small negative weight of a
+// question at 0: the climb divides by costs, and a small constant lets the
+// counts steer it.
 struct cost_model {
   double base = 0.1;
-  double per_prefix = 0.0239;
-  double per_question = 0.375;
-  double per_last_crystal = 0.0931;
-  double per_cycle_node = 0.0873;
-  double per_start_checked = 0.064;
-  double per_closed_cycle_node = 0.029;
-  double per_way_followed = 0.0039;
+  double per_prefix = 0.0364;
+  double per_question = 0.0;
+  double per_last_crystal = 0.262;
+  double per_cycle_node = 0.154;
+  double per_start_checked = 0.233;
+  double per_closed_cycle_node = 0.133;
 };
 
 struct measured_search {
@@ -64,8 +62,7 @@ struct measured_search {
            model.per_last_crystal * static_cast<double>(work.ends_tried) +
            model.per_cycle_node * static_cast<double>(work.cycle_nodes) +
            model.per_start_checked * static_cast<double>(work.starts_checked) +
-           model.per_closed_cycle_node * static_cast<double>(work.closed_cycle_nodes) +
-           model.per_way_followed * static_cast<double>(work.ways_followed);
+           model.per_closed_cycle_node * static_cast<double>(work.closed_cycle_nodes);
   }
 
   // The real time: best of twenty, in microseconds.
@@ -285,8 +282,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", puzzle_text(worst).c_str());
     std::fprintf(stderr,
                  "%-13s %7.1f us (fitted %6.1f) %6llu prefixes %4llu questions %5llu last "
-                 "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle nodes %6llu "
-                 "ways followed: %s\n",
+                 "crystals %5llu cycle nodes %3llu starts checked %5llu closed-cycle "
+                 "nodes: %s\n",
                  from_file.empty() ? family_names[climb] : "from file", took, worst_cost,
                  static_cast<unsigned long long>(search.state.counters().walk_prefixes),
                  static_cast<unsigned long long>(search.state.counters().questions),
@@ -294,7 +291,6 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(search.state.counters().cycle_nodes),
                  static_cast<unsigned long long>(search.state.counters().starts_checked),
                  static_cast<unsigned long long>(search.state.counters().closed_cycle_nodes),
-                 static_cast<unsigned long long>(search.state.counters().ways_followed),
                  puzzle_text(worst).c_str());
     std::fflush(stdout);
   }

@@ -50,10 +50,8 @@ double median_of(std::vector<double> figures) {
 // Times every puzzle of the family on its own and reports the median and the
 // worst of their best times, with the median node count.
 void search_rings(benchmark::State& bench_state, const std::vector<crystal_ring>& rings,
-                  unsigned cuts) {
+                  const search_options& options) {
   search_state state;
-  search_options options;
-  options.cuts = cuts;
   std::vector<double> best_microseconds(rings.size(), 1e300);
   std::vector<double> nodes(rings.size());
   int walks_found = 0;
@@ -79,8 +77,8 @@ void search_rings(benchmark::State& bench_state, const std::vector<crystal_ring>
 }
 
 void search_family(benchmark::State& bench_state, const std::string& kind, std::int32_t count,
-                   unsigned cuts) {
-  search_rings(bench_state, family(kind, count), cuts);
+                   const search_options& options) {
+  search_rings(bench_state, family(kind, count), options);
 }
 
 std::vector<crystal_ring> hard_puzzles() {
@@ -88,10 +86,9 @@ std::vector<crystal_ring> hard_puzzles() {
   return read_puzzles(file);
 }
 
-void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigned cuts) {
+void search_one(benchmark::State& bench_state, const crystal_ring& ring,
+                const search_options& options) {
   search_state state;
-  search_options options;
-  options.cuts = cuts;
   bool found = false;
   for (auto _ : bench_state) {
     found = find_sequence(ring, state, options);
@@ -104,7 +101,6 @@ void search_one(benchmark::State& bench_state, const crystal_ring& ring, unsigne
   bench_state.counters["starts_checked"] = static_cast<double>(state.counters().starts_checked);
   bench_state.counters["closed_cycle_nodes"] =
       static_cast<double>(state.counters().closed_cycle_nodes);
-  bench_state.counters["ways_followed"] = static_cast<double>(state.counters().ways_followed);
   bench_state.counters["with_walk"] = found ? 1 : 0;
 }
 
@@ -176,32 +172,34 @@ std::string join_name(std::initializer_list<std::string> parts) {
 }
 
 struct cut_choice {
-  const char* name;
-  unsigned cuts;
+  std::string name;
+  search_options options;
 };
 
-// With `ablation`, also each cut switched off in turn: slow (without the
-// completion check some rings take seconds), so only on request.
+// With `ablation`, also each switch of the options table turned off in
+// turn: slow (without the completion check some rings take seconds), so
+// only on request.
 void register_all(bool ablation) {
-  std::vector<cut_choice> cut_choices = {{"all_cuts", cut_all}};
+  std::vector<cut_choice> cut_choices = {{"all_cuts", {}}};
   if (ablation) {
-    cut_choices.insert(cut_choices.end(),
-                       {
-                           {"no_forced_steps", cut_all & ~cut_forced_steps},
-                           {"no_completion_check", cut_all & ~cut_completion_check},
-                           {"no_closed_cycles", cut_all & ~cut_closed_cycles},
-                       });
+    for (const search_option_entry& entry : search_option_table) {
+      if (entry.default_value == 1) {
+        cut_choice choice{"no_" + std::string(entry.name), {}};
+        choice.options[entry.option] = 0;
+        cut_choices.push_back(choice);
+      }
+    }
   }
   for (const char* kind : {"random", "planted", "spoiled", "periodic", "uniform"}) {
     for (const std::int32_t count : {10, 20, 31, 40, 49}) {
       for (const cut_choice& choice : cut_choices) {
-        if (choice.cuts != cut_all && count != 49) {
+        if (choice.name != "all_cuts" && count != 49) {
           continue;
         }
         const std::string name = join_name({"family", kind, std::to_string(count), choice.name});
         benchmark::RegisterBenchmark(name.c_str(),
                                      [kind, count, choice](benchmark::State& s) {
-                                       search_family(s, kind, count, choice.cuts);
+                                       search_family(s, kind, count, choice.options);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
@@ -211,7 +209,7 @@ void register_all(bool ablation) {
   const std::vector<crystal_ring> hard = hard_puzzles();
   // The whole hard set at once: median and worst over its rings.
   benchmark::RegisterBenchmark("hard/all",
-                               [hard](benchmark::State& s) { search_rings(s, hard, cut_all); })
+                               [hard](benchmark::State& s) { search_rings(s, hard, {}); })
       ->Unit(benchmark::kMillisecond)
       ->Iterations(20);
   const std::pair<const char*, ring_setup> setups[] = {
@@ -226,7 +224,7 @@ void register_all(bool ablation) {
     for (const cut_choice& choice : cut_choices) {
       const std::string name = join_name({"hard", std::to_string(index), choice.name});
       benchmark::RegisterBenchmark(name.c_str(), [ring = hard[index], choice](benchmark::State& s) {
-        search_one(s, ring, choice.cuts);
+        search_one(s, ring, choice.options);
       })->Unit(benchmark::kMillisecond);
     }
   }
@@ -236,7 +234,7 @@ void register_all(bool ablation) {
                                  [ring](benchmark::State& s) { plain_search_one(s, ring); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(join_name({"no_walk/search", std::to_string(count)}).c_str(),
-                                 [ring](benchmark::State& s) { search_one(s, ring, cut_all); })
+                                 [ring](benchmark::State& s) { search_one(s, ring, {}); })
         ->Unit(benchmark::kMillisecond);
   }
 }

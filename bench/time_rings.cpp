@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "search/find_sequence.h"
@@ -23,8 +24,8 @@ namespace {
 
 // One ring's time and the counts that explain it: 1, walk prefixes,
 // questions, last crystals tried, cycle nodes, starts checked, closed-cycle
-// nodes, ways followed.
-constexpr int fitted_terms = 8;
+// nodes.
+constexpr int fitted_terms = 7;
 struct timed_ring {
   double microseconds = 0;
   std::array<double, fitted_terms> counts{};
@@ -83,23 +84,11 @@ void print_fit(const std::vector<timed_ring>& rings) {
   }
   std::printf(
       "fit: time = %.3f + %.4f x prefixes + %.3f x questions + %.4f x last crystals + %.4f x "
-      "cycle nodes + %.3f x starts checked + %.3f x closed-cycle nodes + %.4f x ways followed "
+      "cycle nodes + %.3f x starts checked + %.3f x closed-cycle nodes "
       "(us; R^2 %.3f)\n",
       weights[0], weights[1], weights[2], weights[3], weights[4], weights[5], weights[6],
-      weights[7], total > 0 ? 1 - residual / total : 1.0);
+      total > 0 ? 1 - residual / total : 1.0);
 }
-
-// The cuts by name, for --without.
-struct named_cut {
-  const char* name;
-  crystal::search_cut cut;
-};
-constexpr named_cut named_cuts[] = {
-    {"forced_steps", crystal::cut_forced_steps},
-    {"completion_check", crystal::cut_completion_check},
-    {"starts_checked", crystal::cut_starts_checked},
-    {"closed_cycles", crystal::cut_closed_cycles},
-};
 
 }  // namespace
 
@@ -109,23 +98,33 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
-  // --without CUT: the search with one technique switched off, for the
-  // table of what each technique gains.
+  // --without OPTION: the search with one technique switched off, for the
+  // table of what each technique gains; --set OPTION=VALUE sets any option.
   crystal::search_options options;
-  if (argc > 2 && std::strcmp(argv[1], "--without") == 0) {
-    const auto* const found =
-        std::find_if(std::begin(named_cuts), std::end(named_cuts),
-                     [&](const named_cut& known) { return std::strcmp(known.name, argv[2]) == 0; });
-    if (found == std::end(named_cuts)) {
-      std::fprintf(stderr, "crystal_time_rings: no cut named %s\n", argv[2]);
+  while (argc > 2 &&
+         (std::strcmp(argv[1], "--without") == 0 || std::strcmp(argv[1], "--set") == 0)) {
+    std::string name = argv[2];
+    long long value = 0;
+    if (std::strcmp(argv[1], "--set") == 0) {
+      const std::size_t equals = name.find('=');
+      if (equals == std::string::npos) {
+        std::fprintf(stderr, "crystal_time_rings: --set wants OPTION=VALUE, not %s\n", argv[2]);
+        return 2;
+      }
+      value = std::atoll(name.c_str() + equals + 1);
+      name.resize(equals);
+    }
+    if (!options.set(name, value)) {
+      std::fprintf(stderr, "crystal_time_rings: no option named %s\n", name.c_str());
       return 2;
     }
-    options.cuts &= ~static_cast<unsigned>(found->cut);
     argc -= 2;
     argv += 2;
   }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: crystal_time_rings [--fit] [--without CUT] FILE [runs]\n");
+    std::fprintf(
+        stderr,
+        "usage: crystal_time_rings [--fit] [--without OPTION] [--set OPTION=VALUE] FILE [runs]\n");
     return 2;
   }
   std::ifstream file(argv[1]);
@@ -152,17 +151,16 @@ int main(int argc, char** argv) {
          {1.0, static_cast<double>(state.counters().walk_prefixes),
           static_cast<double>(work.questions), static_cast<double>(work.ends_tried),
           static_cast<double>(work.cycle_nodes), static_cast<double>(work.starts_checked),
-          static_cast<double>(work.closed_cycle_nodes), static_cast<double>(work.ways_followed)}});
+          static_cast<double>(work.closed_cycle_nodes)}});
     std::printf(
         "%9.1f us  walk %-3s %7llu prefixes %4llu questions %5llu last crystals %6llu cycle "
-        "nodes %3llu starts checked %5llu closed-cycle nodes %6llu ways followed\n",
+        "nodes %3llu starts checked %5llu closed-cycle nodes\n",
         best, found ? "yes" : "no", static_cast<unsigned long long>(state.counters().walk_prefixes),
         static_cast<unsigned long long>(work.questions),
         static_cast<unsigned long long>(work.ends_tried),
         static_cast<unsigned long long>(work.cycle_nodes),
         static_cast<unsigned long long>(work.starts_checked),
-        static_cast<unsigned long long>(work.closed_cycle_nodes),
-        static_cast<unsigned long long>(work.ways_followed));
+        static_cast<unsigned long long>(work.closed_cycle_nodes));
   }
   if (timed.empty()) {
     return 0;

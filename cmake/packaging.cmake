@@ -45,6 +45,7 @@ else()
     ${PROJECT_SOURCE_DIR}/src/search/crystal_ring.h
     ${PROJECT_SOURCE_DIR}/src/search/crystal_set.h
     ${PROJECT_SOURCE_DIR}/src/search/find_sequence.h
+    ${PROJECT_SOURCE_DIR}/src/search/search_options.h
     ${PROJECT_SOURCE_DIR}/src/search/every_walk.h
     ${PROJECT_SOURCE_DIR}/src/search/no_walk_reason.h
     ${PROJECT_SOURCE_DIR}/src/search/walk_prefix.h

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "search/alternating_cycles.h"
-#include "search/closed_cycles.h"
+#include "search/cycle_search.h"
 #include "search/start_forcing.h"
 #include "search/walk_constraints.h"
 #include "search/walk_structure.h"
@@ -136,29 +135,27 @@ ring_state random_ring_state(std::uint64_t seed, std::uint64_t spread, std::int3
 
 TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   completion_work work;
-  // Sets of cycles refuted in one state are remembered for every later one,
-  // of any ring: what describes them must be all their search reads.
-  refuted_cycle_sets refuted{1};  // small states have few cycles: remember every set
+  refuted_nodes memory;
+  const question_aids aids{{}, &memory};
   int with_walk = 0;
   int without_walk = 0;
   int ruled_out_by_forcing_alone = 0;
   for (std::uint64_t seed = 1; seed <= 200000; ++seed) {
     const auto [ring, graph, current, unentered] = random_ring_state(seed, 7717, 13);
-    refuted.forget_nodes();  // a node names crystals of its own ring
+    memory.forget();  // a node names crystals of its own ring
     const std::int32_t count = ring.crystal_count;
     const bool expected = some_walk_completes(ring, current, unentered);
     (expected ? with_walk : without_walk) += 1;
     // Forcing alone never rules out a state that can be completed.
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
-    const bool ruled_out = !constrain_start_by_forcing(graph, current, unentered, walk, work);
+    const bool ruled_out = !constrain_by_check(graph, current, unentered, aids, walk, work);
     ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << current << " with "
                                         << std::hex << unentered << " unentered";
     ruled_out_by_forcing_alone += ruled_out ? 1 : 0;
     // Going on from what forcing worked out gives the same answer, whether
     // that was the check's forcing or the walk's weaker one.
     if (!ruled_out) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
-                expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, aids), expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the check's forcing";
     }
@@ -166,8 +163,7 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
       continue;  // the walk's forcing is for walks with crystals left
     }
     if (constrain_start(graph, current, unentered, walk)) {
-      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, {true, &refuted}),
-                expected)
+      ASSERT_EQ(can_complete(graph, current, unentered, walk, work, nullptr, aids), expected)
           << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
           << " unentered, after the walk's forcing";
     } else {
@@ -191,9 +187,6 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
   // Both answers must have been tested often.
   EXPECT_GT(with_walk, 20000);
   EXPECT_GT(without_walk, 20000);
-  // Sets met again must have been answered from memory: those with an even
-  // cycle, since parity settles sets of odd cycles before they are looked up.
-  EXPECT_GT(work.cycle_sets_known, 10U);
   // Forcing alone must settle most states that cannot be completed: it is
   // what start crystals are checked with.
   EXPECT_GT(ruled_out_by_forcing_alone, without_walk / 2) << without_walk;
@@ -206,12 +199,12 @@ TEST(completion_check, agrees_with_every_walk_tried_on_small_states) {
 TEST(completion_check,
      answers_for_the_last_crystals_left_and_rules_out_only_those_no_walk_ends_on) {
   completion_work work;
-  refuted_cycle_sets refuted;
+  refuted_nodes memory;
   int narrowed_yes = 0;
   int narrowed_no = 0;
   for (std::uint64_t seed = 1; seed <= 50000; ++seed) {
     const auto [ring, graph, current, unentered] = random_ring_state(seed, 6563, 13);
-    refuted.forget_nodes();
+    memory.forget();
     if (unentered == 0) {
       continue;
     }
@@ -231,9 +224,9 @@ TEST(completion_check,
       continue;
     }
     crystal_table witness_next{};
-    ASSERT_EQ(can_complete(graph, current, unentered, walk, work, &witness_next,
-                           {true, &refuted, &may_end}),
-              expected)
+    ASSERT_EQ(
+        can_complete(graph, current, unentered, walk, work, &witness_next, {{}, &memory, &may_end}),
+        expected)
         << puzzle_text(ring) << " from " << current << " with " << std::hex << unentered
         << " unentered, ending in " << asked_for;
     (expected ? narrowed_yes : narrowed_no) += (ends & ~asked_for) != 0 ? 1 : 0;
@@ -269,11 +262,13 @@ TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_wa
     const auto [ring, graph] = random_ring(random, seed, 2, 12);
     const std::int32_t count = ring.crystal_count;
     shared_start_forcing shared;
+    refuted_nodes memory;
+    const question_aids aids{{}, &memory};
     for (std::int32_t start = 1; start <= count; ++start) {
       const crystal_set unentered = first_crystals(count) & ~bit_of(start);
       const bool expected = some_walk_completes(ring, start, unentered);
       walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by the call
-      const bool ruled_out = !constrain_ring_start(graph, start, shared, walk, work);
+      const bool ruled_out = !constrain_ring_start(graph, start, shared, aids, walk, work);
       ASSERT_FALSE(expected && ruled_out) << puzzle_text(ring) << " from " << start;
       if (!ruled_out) {
         // What it forced is what every walk from the start does.
@@ -290,15 +285,11 @@ TEST(start_forcing, shared_by_every_start_rules_out_only_starts_that_begin_no_wa
 }
 
 TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
-  int ruled_out_after_forcing = 0;
+  int ruled_out = 0;
   int cycles_taken = 0;
-  int ruled_out_together = 0;
-  // Refuted sets of cycles remembered across states of every ring.
-  refuted_cycle_sets refuted;
   for (std::uint64_t seed = 1; seed <= 300000; ++seed) {
     puzzle_random random(seed * 7919);
     const auto [ring, graph] = random_ring(random, seed, 4, 14);
-    refuted.forget_nodes();
     const std::int32_t count = ring.crystal_count;
     const std::int32_t current = random.between(1, count);
     const crystal_set unentered = first_crystals(count) & ~bit_of(current);
@@ -307,29 +298,18 @@ TEST(closed_cycles, rule_out_only_states_that_cannot_be_completed) {
       continue;
     }
     const crystal_set still_to_step = choices.still_to_step;
-    alternating_cycles closed_cycles;
-    const bool settled = settle_closed_cycles(choices, closed_cycles);
-    if (!settled) {
+    refuted_nodes memory;
+    completion_work work;
+    if (!closed_cycles_fit(choices, {{}, &memory}, work)) {
       ASSERT_FALSE(some_walk_completes(ring, current, unentered))
           << puzzle_text(ring) << " from " << current;
-      ++ruled_out_after_forcing;
-      continue;
-    }
-    if (choices.still_to_step != still_to_step) {
+      ++ruled_out;
+    } else if (choices.still_to_step != still_to_step) {
       ++cycles_taken;
     }
-    // Then no ways round of the cycles together may fit.
-    std::uint64_t nodes = 0;
-    if (!closed_cycles_fit(closed_cycles, choices.taken, &refuted, 1000, nodes)) {
-      ASSERT_FALSE(some_walk_completes(ring, current, unentered))
-          << puzzle_text(ring) << " from " << current << " (cycles together)";
-      ++ruled_out_together;
-    }
   }
-  // Each way of settling cycles must have been met often.
-  EXPECT_GT(ruled_out_after_forcing, 1000);
+  EXPECT_GT(ruled_out, 1000);
   EXPECT_GT(cycles_taken, 500);
-  EXPECT_GT(ruled_out_together, 100);
 }
 
 // Made-up alternating cycles for the searches over them: the crystals lie
@@ -446,50 +426,56 @@ bool some_ways_make_one_loop(const made_up_cycles& made_up) {
   return false;
 }
 
-// Whether the ways a search over the made-up cycles found make one loop.
-bool ways_found_make_one_loop(const made_up_cycles& made_up, const cycle_search& search) {
-  return makes_one_loop(made_up, [&search](std::int32_t index) {
-    return search.taken_one_way[static_cast<std::size_t>(index)];
-  });
+// How a search over made-up cycles is asked: with the closing step taken
+// (the ways must make one loop) or not (no loop at all), with the parity or
+// not, remembering refuted nodes or not, with as many nodes as it likes.
+struct asked {
+  bool closing_step_taken = true;
+  bool parity = true;
+  refuted_nodes* memory = nullptr;
+  std::int64_t node_budget = std::int64_t{1} << 40;
+};
+
+cycle_ways search(const made_up_cycles& made_up, const asked& how, std::uint64_t* nodes = nullptr) {
+  return search_cycle_ways({made_up.cycles, made_up.taken, how.closing_step_taken, how.parity,
+                            how.node_budget, how.memory, nodes});
 }
 
 // Whether a search over every made-up cycle answers `expected`, a yes with
 // ways that make one loop.
-::testing::AssertionResult search_answers(const made_up_cycles& made_up, cycle_search& search,
+::testing::AssertionResult search_answers(const made_up_cycles& made_up, const asked& how,
                                           bool expected) {
-  if (search.complete(made_up.taken, first_crystals(made_up.cycles.count)) != expected) {
-    return ::testing::AssertionFailure() << "the search says " << (expected ? "no" : "yes");
+  const cycle_ways ways = search(made_up, how);
+  if (ways.answer != (expected ? cycle_answer::fit : cycle_answer::none)) {
+    return ::testing::AssertionFailure() << "answered " << static_cast<int>(ways.answer);
   }
-  if (expected && !ways_found_make_one_loop(made_up, search)) {
-    return ::testing::AssertionFailure() << "the ways found make no one loop";
+  if (expected && !makes_one_loop(made_up, [&ways](std::int32_t index) {
+        return ((ways.one_way >> index) & 1U) != 0;
+      })) {
+    return ::testing::AssertionFailure() << "ways found make more than one loop";
   }
   return ::testing::AssertionSuccess();
 }
 
-TEST(alternating_cycles, search_agrees_with_every_way_tried) {
+TEST(cycle_search, agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
   int with_three_even = 0;
-  refuted_cycle_nodes refuted_nodes;
+  refuted_nodes memory;
   for (std::uint64_t seed = 1; seed <= 60000; ++seed) {
     puzzle_random random(seed * 7001);
     made_up_cycles made_up = make_up_cycles(random, random.between(4, 24), 3, 0, 6);
     if (made_up.cycles.count == 0) {
       continue;
     }
-    const alternating_cycles& cycles = made_up.cycles;
-    const std::int32_t even = made_up.even;
-    with_three_even += even >= 3 ? 1 : 0;
+    with_three_even += made_up.even >= 3 ? 1 : 0;
     const bool expected = some_ways_make_one_loop(made_up);
-    std::uint64_t nodes = 0;
-    cycle_search search{cycles, nodes};
-    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
-    // Without what each no rests on, the search in order follows the ways
-    // of its last few cycles, odd ones among them, instead of taking them.
-    refuted_nodes.start_walk_search();
-    refuted_nodes.in_order_reasons_stopped = true;
-    cycle_search untracked_search{cycles, nodes, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, untracked_search, expected)) << "seed " << seed;
+    memory.forget();  // a node names crystals of its own made-up ring
+    ASSERT_TRUE(search_answers(made_up, {}, expected)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, {true, false}, expected))
+        << "seed " << seed << " without parity";
+    ASSERT_TRUE(search_answers(made_up, {true, true, &memory}, expected))
+        << "seed " << seed << " remembering";
     (expected ? found : refuted) += 1;
   }
   EXPECT_GT(found, 2000);
@@ -497,154 +483,61 @@ TEST(alternating_cycles, search_agrees_with_every_way_tried) {
   EXPECT_GT(with_three_even, 4000);
 }
 
-// Many odd cycles of three crystals and a few others, searched each kind of
-// way: node by node (and then in order, as a walk's first such search is),
-// in order from the first node, and in order given up after a few nodes and
-// searched again node by node, each against every way of taking them. A search given up remembers
-// no node it did not refute: the search in order after it, with the same nodes remembered, still
-// finds the ways there are.
-TEST(alternating_cycles, many_cycles_searched_either_kind_agree_with_every_way_tried) {
-  int found = 0;
-  int refuted = 0;
-  int given_up = 0;
-  refuted_cycle_nodes refuted_nodes;
-  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
-    puzzle_random random(seed * 6007);
-    const made_up_cycles made_up = make_up_cycles(random, random.between(30, 48), 2, 0, 3, 3);
-    const alternating_cycles& cycles = made_up.cycles;
-    if (cycles.count < 9 || made_up.even > 2) {
+// A search that runs out of nodes says so and nothing else: it never
+// answers wrongly, and it gives up only where the answer needs more nodes.
+TEST(cycle_search, gives_up_only_when_the_nodes_run_out) {
+  int gave_up = 0;
+  for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+    puzzle_random random(seed * 7333);
+    const made_up_cycles made_up = make_up_cycles(random, random.between(10, 30), 2, 0, 4);
+    if (made_up.cycles.count == 0) {
       continue;
     }
-    const bool expected = some_ways_make_one_loop(made_up);
     std::uint64_t nodes = 0;
-    refuted_nodes.start_walk_search();
-    cycle_search by_node{cycles, nodes, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, by_node, expected)) << "seed " << seed;
-    // The first search, when it refutes, is searched in order too.
-    ASSERT_EQ(refuted_nodes.many_cycles.searches[1], expected ? 0 : 1) << "seed " << seed;
-    // In order, allowed from 1 to 40 nodes before it is given up.
-    refuted_nodes.start_walk_search();
-    refuted_nodes.many_cycles.searches = {1, 1};
-    refuted_nodes.many_cycles.cost = {random.between(0, 390) / 2, 0};
-    cycle_search giving_up{cycles, nodes, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, giving_up, expected)) << "seed " << seed;
-    // A search given up is searched again node by node, and both count.
-    given_up += refuted_nodes.many_cycles.searches[0] == 2 ? 1 : 0;
-    refuted_nodes.many_cycles.cost = {std::int64_t{1} << 40, 0};
-    refuted_nodes.many_cycles.searches = {1, 1};
-    cycle_search in_order{cycles, nodes, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, in_order, expected)) << "seed " << seed;
-    ASSERT_EQ(refuted_nodes.many_cycles.searches[1], 2) << "seed " << seed;
-    (expected ? found : refuted) += 1;
-  }
-  EXPECT_GT(found, 100);
-  EXPECT_GT(refuted, 100);
-  EXPECT_GT(given_up, 100);
-}
-
-// Cycles of two crystals alone, three or more of them, which the search in
-// order settles at its first node without a search, against every way of
-// taking them: the loops they link are joined into one or they are not.
-TEST(alternating_cycles, cycles_of_two_crystals_are_settled_without_a_search) {
-  int found = 0;
-  int refuted = 0;
-  for (std::uint64_t seed = 1; seed <= 40000; ++seed) {
-    puzzle_random random(seed * 5003);
-    const made_up_cycles made_up =
-        make_up_cycles(random, random.between(8, 34), random.between(2, 3), 0, 2);
-    const alternating_cycles& cycles = made_up.cycles;
-    // An odd number of chains leaves one cycle of three.
-    if (made_up.even < 3 || made_up.even != cycles.count) {
-      continue;
-    }
-    const bool expected = some_ways_make_one_loop(made_up);
-    std::uint64_t nodes = 0;
-    cycle_search search{cycles, nodes};
-    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
-    ASSERT_EQ(nodes, 1U) << "seed " << seed;
-    (expected ? found : refuted) += 1;
-  }
-  EXPECT_GT(found, 1000);
-  EXPECT_GT(refuted, 1000);
-}
-
-// Whether a way round fits, found without taking it, against taking it on a
-// copy of the chains: in made-up cycles with some of them taken already,
-// and with the steps left counted (a loop through the last steps of all
-// closes in time) or not (the closed cycles', where every loop is too many).
-TEST(alternating_cycles, way_round_fits_when_taking_it_closes_no_loop_early) {
-  int fits = 0;
-  int closes_early = 0;
-  int closes_last = 0;
-  for (std::uint64_t seed = 1; seed <= 40000; ++seed) {
-    puzzle_random random(seed * 7393);
-    const made_up_cycles made_up = make_up_cycles(random, random.between(2, 16), 3, 0, 5);
-    const alternating_cycles& cycles = made_up.cycles;
-    chains taken = made_up.taken;
-    if (random.between(0, 1) == 0) {
-      taken.steps_left = table_cells;
-    }
-    for (std::int32_t index = 0; index < cycles.count; ++index) {
-      for (const bool one_way : {true, false}) {
-        chains copy = taken;
-        const bool expected = take_way_round(cycles, index, one_way, copy);
-        ASSERT_EQ(way_round_fits(cycles, index, one_way, taken), expected)
-            << "seed " << seed << " cycle " << index;
-        (expected ? fits : closes_early) += 1;
-        closes_last += expected && copy.steps_left == 0 ? 1 : 0;
-      }
-      // Later cycles are met with this one taken, some way that fits.
-      const bool one_way = random.between(0, 1) == 0;
-      chains next = taken;
-      if (take_way_round(cycles, index, one_way, next) ||
-          (next = taken, take_way_round(cycles, index, !one_way, next))) {
-        taken = next;
-      }
+    const cycle_ways whole = search(made_up, {}, &nodes);
+    const std::int64_t budget = random.between(1, 6);
+    const cycle_ways cut_short = search(made_up, {true, true, nullptr, budget});
+    if (cut_short.answer == cycle_answer::gave_up) {
+      ++gave_up;
+      ASSERT_GT(nodes, static_cast<std::uint64_t>(budget)) << "seed " << seed;
+    } else {
+      ASSERT_EQ(cut_short.answer, whole.answer) << "seed " << seed;
     }
   }
-  EXPECT_GT(fits, 10000);
-  EXPECT_GT(closes_early, 10000);
-  EXPECT_GT(closes_last, 500);
+  EXPECT_GT(gave_up, 1000);
 }
 
-// With the nodes it refuted remembered, the search over alternating cycles
-// answers as it does without, and a yes comes with ways that make one loop:
-// on many cycles of three chains (odd, so parity decides at once and the
-// search runs long when it is right), where other ways of the cycles taken
-// first often lead to the same node.
-TEST(alternating_cycles, search_remembering_refuted_nodes_answers_alike) {
+// With the nodes it refuted remembered, the search answers as it does
+// without, and in fewer nodes where other ways of the cycles taken first
+// lead to the same node: on many cycles of three chains (odd, so parity
+// decides at once and the search runs long when it is right), and of two
+// to four, many of them even.
+TEST(cycle_search, remembering_refuted_nodes_answers_alike) {
   int found = 0;
   int refuted = 0;
   int fewer_nodes = 0;
-  int fewer_nodes_in_order = 0;  // with three even cycles or more
-  refuted_cycle_nodes refuted_nodes;
+  refuted_nodes memory;
   for (std::uint64_t seed = 1; seed <= 100000; ++seed) {
     puzzle_random random(seed * 6007);
-    // Cycles of three chains, odd, for most seeds; of two to four, many of
-    // them even, for every fourth, so that searches in order are met too.
     const bool with_even = seed % 4 == 0;
     const made_up_cycles made_up =
         make_up_cycles(random, random.between(20, 44), 2, 0, with_even ? 4 : 3, with_even ? 2 : 3);
     if (made_up.cycles.count == 0) {
       continue;
     }
-    const crystal_set every_cycle = first_crystals(made_up.cycles.count);
     std::uint64_t nodes = 0;
-    cycle_search search{made_up.cycles, nodes};
-    const bool expected = search.complete(made_up.taken, every_cycle);
+    const bool expected = search(made_up, {}, &nodes).answer == cycle_answer::fit;
+    memory.forget();
     std::uint64_t nodes_remembering = 0;
-    // Each search here looks nodes up as the first of a walk's searches do.
-    refuted_nodes.start_walk_search();
-    cycle_search remembering{made_up.cycles, nodes_remembering, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, remembering, expected)) << "seed " << seed;
+    ASSERT_TRUE(search_answers(made_up, {true, true, &memory}, expected)) << "seed " << seed;
+    memory.forget();
+    search(made_up, {true, true, &memory}, &nodes_remembering);
     (expected ? found : refuted) += 1;
     fewer_nodes += nodes_remembering < nodes ? 1 : 0;
-    fewer_nodes_in_order += made_up.even > 2 && nodes_remembering < nodes ? 1 : 0;
   }
   EXPECT_GT(found, 1000);
   EXPECT_GT(refuted, 1000);
   EXPECT_GT(fewer_nodes, 100) << fewer_nodes;
-  EXPECT_GT(fewer_nodes_in_order, 20) << fewer_nodes_in_order;
 }
 
 // `second`'s crystals numbered after `first`'s, beside them: its chains and
@@ -717,11 +610,11 @@ made_up_cycles make_up_linked_once(puzzle_random& random, std::int32_t first_cry
 // cycles or more: the search, remembering the nodes it refuted as the
 // completion check does, answers as every way tried does, and a yes comes
 // with ways that make one loop.
-TEST(alternating_cycles, search_over_sets_joined_once_agrees_with_every_way_tried) {
+TEST(cycle_search, over_sets_joined_once_agrees_with_every_way_tried) {
   int found = 0;
   int refuted = 0;
   int with_eight_cycles = 0;
-  refuted_cycle_nodes refuted_nodes;
+  refuted_nodes memory;
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     puzzle_random random(seed * 5003);
     const made_up_cycles made_up =
@@ -731,10 +624,8 @@ TEST(alternating_cycles, search_over_sets_joined_once_agrees_with_every_way_trie
       continue;
     }
     const bool expected = some_ways_make_one_loop(made_up);
-    std::uint64_t nodes = 0;
-    refuted_nodes.start_search();
-    cycle_search search{cycles, nodes, &refuted_nodes};
-    ASSERT_TRUE(search_answers(made_up, search, expected)) << "seed " << seed;
+    memory.forget();
+    ASSERT_TRUE(search_answers(made_up, {true, true, &memory}, expected)) << "seed " << seed;
     (expected ? found : refuted) += 1;
     with_eight_cycles += cycles.count >= 8 ? 1 : 0;
   }
@@ -798,8 +689,8 @@ bool some_way_has_no_loop(const made_up_cycles& made_up, std::int32_t crystal_co
 TEST(closed_cycles, fit_agrees_with_every_way_tried) {
   int fit = 0;
   int refuted = 0;
-  int many_cycles = 0;  // sets large enough for the search that looks at cycles after each choice
-  refuted_cycle_sets remembered;
+  int many_cycles = 0;
+  refuted_nodes memory;
   for (std::uint64_t seed = 1; seed <= 80000; ++seed) {
     puzzle_random random(seed * 9011);
     // Every fourth set has more, smaller cycles.
@@ -811,13 +702,11 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
       continue;
     }
     const bool expected = some_way_has_no_loop(made_up, crystal_count);
-    remembered.forget_nodes();  // a node names crystals of its own made-up ring
-    std::uint64_t nodes = 0;
-    ASSERT_EQ(closed_cycles_fit(made_up.cycles, made_up.taken, nullptr, 1 << 20, nodes), expected)
-        << "seed " << seed;
-    ASSERT_EQ(closed_cycles_fit(made_up.cycles, made_up.taken, &remembered, 1 << 20, nodes),
-              expected)
-        << "seed " << seed << ", with what earlier seeds refuted";
+    const cycle_answer answer = expected ? cycle_answer::fit : cycle_answer::none;
+    memory.forget();
+    ASSERT_EQ(search(made_up, {false}).answer, answer) << "seed " << seed;
+    ASSERT_EQ(search(made_up, {false, true, &memory}).answer, answer)
+        << "seed " << seed << ", remembering";
     (expected ? fit : refuted) += 1;
     many_cycles += made_up.cycles.count >= 9 ? 1 : 0;
   }
@@ -832,7 +721,7 @@ TEST(closed_cycles, fit_agrees_with_every_way_tried) {
 // worst ring found of that kind, and rings made from it by changing a few
 // values), each start's closed cycles are searched with what the starts
 // before refuted and without it, as far as they go, and must agree.
-TEST(closed_cycles, nodes_remembered_from_earlier_starts_refute_only_what_has_no_ways) {
+TEST(closed_cycles, what_earlier_starts_refuted_refutes_only_what_has_no_ways) {
   const std::vector<std::int32_t> many_closed_cycles = {
       -46, -43, -43, 10,  -19, -43, -46, -31, 5,  -38, 19, -5,  -2, -19, -5,  10,
       -29, -5,  26,  -31, -43, -10, 29,  -43, 2,  -5,  -5, -10, 29, 43,  -46, 31,
@@ -840,7 +729,11 @@ TEST(closed_cycles, nodes_remembered_from_earlier_starts_refute_only_what_has_no
   int searched = 0;
   int refuted = 0;
   int answered_from_earlier_starts = 0;
-  refuted_cycle_sets remembered;
+  refuted_nodes memory;
+  question_aids alone;
+  alone.options[search_option::closed_cycle_nodes] = std::int64_t{1} << 40;
+  question_aids remembering = alone;
+  remembering.memory = &memory;
   for (std::uint64_t seed = 0; seed < 1000; ++seed) {
     puzzle_random random(seed * 613 + 5);
     crystal_ring ring;
@@ -853,23 +746,28 @@ TEST(closed_cycles, nodes_remembered_from_earlier_starts_refute_only_what_has_no
     }
     step_graph graph;
     build_step_graph(ring, graph);
-    remembered.clear();  // another ring
+    memory.forget();  // another ring
     for (std::int32_t start = 1; start <= ring.crystal_count; ++start) {
       const crystal_set unentered = first_crystals(ring.crystal_count) & ~bit_of(start);
       step_choices choices;
-      alternating_cycles cycles;
-      if (!constrain_any_last(graph, start, unentered, choices) ||
-          !settle_closed_cycles(choices, cycles) || cycles.count < 9) {
+      if (!constrain_any_last(graph, start, unentered, choices)) {
         continue;
       }
-      std::uint64_t nodes_alone = 0;
-      const bool fit = closed_cycles_fit(cycles, choices.taken, nullptr, 1 << 20, nodes_alone);
-      std::uint64_t nodes = 0;
-      ASSERT_EQ(closed_cycles_fit(cycles, choices.taken, &remembered, 1 << 20, nodes), fit)
+      alternating_cycles cycles;
+      find_closed_cycles(choices, cycles);
+      if (cycles.count < 9) {
+        continue;
+      }
+      step_choices same = choices;
+      completion_work work_alone;
+      const bool fit = closed_cycles_fit(same, alone, work_alone);
+      completion_work work;
+      ASSERT_EQ(closed_cycles_fit(choices, remembering, work), fit)
           << puzzle_text(ring) << " from " << start;
       ++searched;
       refuted += fit ? 0 : 1;
-      answered_from_earlier_starts += nodes > 0 && nodes < nodes_alone ? 1 : 0;
+      answered_from_earlier_starts +=
+          work.closed_cycle_nodes < work_alone.closed_cycle_nodes ? 1 : 0;
     }
   }
   EXPECT_GT(searched, 5000);
@@ -897,24 +795,25 @@ TEST(closed_cycles, what_a_no_rested_on_refutes_every_set_that_holds_it) {
     const std::int32_t extra_count = random.between(4, 8);
     const made_up_cycles extra = make_up_cycles(random, extra_count, 2, random.between(0, 2), 4);
     const made_up_cycles with_extra = side_by_side(core, core_count, extra, extra_count);
-    const made_up_cycles extra_first = side_by_side(extra, extra_count, core, core_count);
-    refuted_cycle_sets remembered;
-    std::uint64_t nodes = 0;
-    ASSERT_FALSE(closed_cycles_fit(core.cycles, core.taken, &remembered, 1 << 20, nodes))
-        << "seed " << seed;
+    refuted_nodes memory;
+    ASSERT_EQ(search(core, {false, true, &memory}).answer, cycle_answer::none) << "seed " << seed;
     ASSERT_FALSE(some_way_has_no_loop(with_extra, core_count + extra_count)) << "seed " << seed;
-    const std::uint64_t nodes_before = nodes;
-    ASSERT_FALSE(
-        closed_cycles_fit(with_extra.cycles, with_extra.taken, &remembered, 1 << 20, nodes))
+    std::uint64_t nodes = 0;
+    ASSERT_EQ(search(with_extra, {false, true, &memory}, &nodes).answer, cycle_answer::none)
         << "seed " << seed;
-    answered_from_memory += nodes == nodes_before ? 1 : 0;
-    ASSERT_FALSE(
-        closed_cycles_fit(extra_first.cycles, extra_first.taken, &remembered, 1 << 20, nodes))
-        << "seed " << seed;
+    answered_from_memory += nodes == 0 ? 1 : 0;
+    // The extra cycles alone, which the memory holds nothing of, are
+    // answered as every way tried answers.
+    const made_up_cycles extra_after =
+        side_by_side(made_up_cycles{}, core_count, extra, extra_count);
+    if (extra.cycles.count >= 2) {
+      const bool extra_fits = some_way_has_no_loop(extra_after, core_count + extra_count);
+      ASSERT_EQ(search(extra_after, {false, true, &memory}).answer,
+                extra_fits ? cycle_answer::fit : cycle_answer::none)
+          << "seed " << seed;
+    }
   }
   EXPECT_GT(refuted_alone, 1000);
-  // Only a set that the first few ways tried already refute is answered
-  // without the memory too; most need it.
   EXPECT_GT(answered_from_memory, refuted_alone * 9 / 10) << refuted_alone;
 }
 

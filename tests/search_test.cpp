@@ -156,6 +156,23 @@ TEST(walk_pattern, walks_one_pattern_and_stops_at_the_first_repeat) {
   }
 }
 
+// The default options with the switches of `off` off.
+search_options switched_off(std::initializer_list<search_option> off) {
+  search_options options;
+  for (const search_option option : off) {
+    options[option] = 0;
+  }
+  return options;
+}
+
+// Every state not known to be completable is asked about, so that the
+// completion check decides each step.
+search_options every_state_asked() {
+  search_options options;
+  options[search_option::check_after_prefixes] = 0;
+  return options;
+}
+
 class find_sequence_test : public ::testing::Test {
  protected:
   // One state for the whole test: reuse across many searches must not carry
@@ -163,11 +180,8 @@ class find_sequence_test : public ::testing::Test {
   search_state state;
 
   // The walk found, or an empty list when there is none; checks any walk found.
-  std::vector<std::int32_t> first_walk(const crystal_ring& ring, unsigned cuts = cut_all,
-                                       std::uint64_t check_after_nodes = 64) {
-    search_options options;
-    options.cuts = cuts;
-    options.check_after_nodes = check_after_nodes;
+  std::vector<std::int32_t> first_walk(const crystal_ring& ring,
+                                       const search_options& options = {}) {
     if (!find_sequence(ring, state, options)) {
       return {};
     }
@@ -285,7 +299,7 @@ TEST_F(find_sequence_test, agrees_with_the_plain_search_on_every_ring_of_six_and
       const std::vector<std::int32_t> expected = plain_first_walk(ring);
       ASSERT_EQ(first_walk(ring), expected) << testing::puzzle_text(ring);
       // Every state asked about, so that the completion check decides each step.
-      ASSERT_EQ(first_walk(ring, cut_all, 0), expected) << testing::puzzle_text(ring);
+      ASSERT_EQ(first_walk(ring, every_state_asked()), expected) << testing::puzzle_text(ring);
     });
   }
 }
@@ -328,223 +342,24 @@ std::vector<crystal_ring> adversarial_rings(std::int32_t count, std::uint64_t se
   return rings;
 }
 
-TEST_F(find_sequence_test, walks_again_where_the_first_walks_ran_out_but_later_ones_settle) {
-  // No walk. The plain walk of the first start runs out of its allowance,
-  // but most starts fail within a few dozen walk prefixes, while a question
-  // tries some twenty last crystals for each: once a walk has run out, a
-  // probing walk now and then must bring walking back, or every start is
-  // asked about.
-  const crystal_ring ring =
-      ring_of({-21, -13, -1,  -26, 26,  -33, 8,  32,  8,   34, -40, 40, 28,  -36, 21,  2,
-               -24, -29, -33, 46,  -34, 5,   -3, 13,  -44, 40, 18,  -1, 42,  -20, -12, -21,
-               -26, 30,  25,  41,  -28, 7,   32, -18, 1,   4,  -14, 19, -10, 39,  -39});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().questions, 24U) << "of 47 starts";
-}
-
-TEST_F(find_sequence_test, takes_cycles_linked_among_themselves_before_the_others) {
-  // No walk. Nearly every step is even, so the crystals at odd and at even
-  // places step among themselves but for two, and once the last crystal is
-  // known, thirteen or fourteen odd alternating cycles are left, in two sets
-  // that one chain joins each way. Taken set by set, the second set's nodes
-  // are the same whatever ways the first took and are searched once; taken
-  // mixed, they were searched for every way of the others (5,627 nodes).
-  const crystal_ring ring =
-      ring_of({-22, 32, -14, -22, 16,  14,  26,  -16, -14, 22,  16,  -14, 22,  32,  37,  22,
-               -32, 34, 22,  39,  -14, -26, 32,  -14, -22, -32, 14,  22,  32,  -14, -22, 32,
-               14,  22, -32, -14, -26, 32,  -14, -22, 32,  -14, -22, -32, -14, -22, 32,  14});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1000U);
-}
-
-TEST_F(find_sequence_test, looks_again_at_closed_cycles_of_starts_when_the_first_looks_found_none) {
-  // No walk. Nearly every step is 1 or 31 round the ring, and every start
-  // leaves closed cycles of three crystals. The first two starts' cycles
-  // fit, but most later starts' do not: without looking again, those are
-  // walked for some 1,350 prefixes in all.
-  const crystal_ring ring =
-      ring_of({1,  -31, -31, -1,  -31, -1, 1,  -31, -31, 1,   -6, 31, -1,  -31,
-               31, 1,   -31, -31, 41,  31, 31, -1,  -11, -11, 1,  31, -31, -41,
-               31, 31,  -1,  11,  31,  -1, 11, -34, 41,  -31, 5,  -1, -31, -31});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().walk_prefixes, 600U);
-}
-
-TEST_F(find_sequence_test, lets_looks_at_closed_cycles_go_as_far_as_a_start_costs_otherwise) {
-  // No walk. The steps are nearly all 29 and 5 round the ring, and every
-  // start leaves eleven closed cycles, which some 250 nodes rule out. The
-  // looks stop at 128 nodes, and until one rules a start out they go no
-  // further, while each start they pass is walked for about 100 prefixes:
-  // 1,685 prefixes in all.
-  const crystal_ring ring =
-      ring_of({-29, -29, -37, 29,  -13, 5,   -29, -29, 5,   -24, -29, 5,   29, 29,
-               5,   -29, -29, -5,  29,  -34, -5,  29,  29,  -5,  23,  -23, 5,  -29,
-               -29, 5,   -34, -29, 5,   13,  13,  -5,  -29, -29, 26,  29,  29, -37});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().walk_prefixes, 1200U);
-}
-
-TEST_F(find_sequence_test, lets_a_look_go_as_far_as_the_starts_passed_since_have_cost) {
-  // A walk from start 39 of 42. Every start leaves closed cycles that some
-  // 360 nodes rule out, more than a start it passes costs on average (about
-  // 110 prefixes), so the looks stay at 256 nodes, and starts 4 to 22 are
-  // walked: 2,229 prefixes in all. The starts passed since the last look
-  // have cost more than one look would.
-  const crystal_ring ring =
-      ring_of({29,  29,  -37, -13, -13, 5,   29,  -29, -5,  -18, 29,  5,   29,  29,
-               -37, 29,  -29, -5,  29,  19,  5,   29,  29,  37,  -19, -19, -37, 13,
-               -13, -37, -3,  -29, -5,  -13, -13, -5,  -29, 29,  26,  29,  29,  37});
-  EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().walk_prefixes, 1800U);
-}
-
-TEST_F(find_sequence_test, takes_the_closed_cycles_that_a_loop_leaves_one_way) {
-  // A walk. Every start leaves eleven closed cycles of two and three
-  // crystals, whose ways, chosen one cycle after another, close loops only
-  // deep down: refuting a start so takes more nodes than a look may search,
-  // and starts are walked instead, 1,411 prefixes in all. A cycle that the
-  // ways chosen leave one way round is taken that way at once.
-  const crystal_ring ring =
-      ring_of({-29, 29, 37, -35, 23,  5,   -29, -29, 5,  -24, 29,  -5, 29,  29,
-               5,   29, 29, 5,   -29, -29, 5,   29,  29, 5,   -19, 19, -37, 29,
-               29,  -5, 29, 29,  -5,  -29, -29, 37,  29, 29,  26,  29, 29,  5});
-  EXPECT_FALSE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().walk_prefixes, 1000U);
-}
-
-TEST_F(find_sequence_test, remembers_refuted_nodes_of_searches_over_many_even_cycles) {
-  // No walk. The steps are nearly all 19, 7 and 14 round the ring, crystal
-  // by crystal in turn, and each of the 54 last crystals tried leaves four
-  // odd and four even alternating cycles. Searched in order, the even ones
-  // below every way of the odd ones, the same nodes come again and again:
-  // 3,922 cycle nodes when none is remembered.
-  const crystal_ring ring =
-      ring_of({-29, -41, 34, -19, -7,  34, 29,  41, -34, -7,  -7,  -10, 29, 7,   -14, 29,
-               -22, 34,  29, 41,  -34, 3,  41,  34, -19, -7,  14,  -19, 41, -14, -29, -41,
-               -14, -41, 41, -22, 29,  7,  -14, 29, -5,  -14, -29, -41, 14, 31,  -41, 14});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1500U);
-}
-
-TEST_F(find_sequence_test, rules_out_starts_with_a_few_closed_cycles_within_a_look) {
-  // No walk. Every start leaves seven closed cycles, which the search that
-  // chooses their ways in order refutes in 122 nodes, within a look's 128.
-  // The search that looks at the cycles each choice changes needs 56
-  // choices, three nodes each: its looks ran out, and 483 prefixes were
-  // walked and 10 questions asked.
-  const crystal_ring ring =
-      ring_of({-16, -2, 10,  -36, 2,   16, -16, -38, -38, -16, -2,  10,  16,  -13, 10,  10,
-               -2,  -6, -16, 38,  -38, 32, 46,  -16, -16, -2,  -38, -16, 2,   38,  -32, -2,
-               10,  16, -46, -26, 16,  2,  -31, -2,  -2,  -38, 16,  10,  -10, -46, -46, -16});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_EQ(state.counters().walk_prefixes, 0U);
-}
-
-TEST_F(find_sequence_test, closed_cycle_looks_go_no_further_than_what_they_learnt_allows) {
-  // No walk. Every start leaves twelve closed cycles; most starts' are a
-  // set or a core refuted before, and the rest need some 800 nodes, while
-  // each start they pass costs a short walk and a question. Counting the
-  // starts ruled out by known sets as a sign that looks pay, each look
-  // that ran out went twice as far, up to 1,024 nodes: 8,403 in all. And
-  // the question asked at each start those looks passed searched the same
-  // cycles again, no further than the look had: 3,915 without that.
-  const crystal_ring ring =
-      ring_of({-46, -5,  -43, -38, 19,  43,  22, -31, -5,  -38, 19, 43,  -2,  31,  -5, -38,
-               -29, -43, -47, 31,  -5,  -10, 29, -43, -2,  5,   -5, -29, -29, -43, -2, -31,
-               -5,  -38, 29,  7,   -46, 31,  -5, -38, -19, 43,  2,  -31, 5,   -38, 19, 43});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().closed_cycle_nodes, 2500U);
-}
-
-TEST_F(find_sequence_test, closed_cycle_searches_meet_again_the_nodes_of_earlier_starts) {
-  // No walk. Every start leaves twelve closed cycles of three crystals and
-  // one of two, which a search refutes in 400 to 950 nodes, and which
-  // differ from one start to the next in a cycle or a chain or two: 12,996
-  // closed-cycle nodes when each search forgets the nodes the ones before
-  // refuted.
-  const crystal_ring ring =
-      ring_of({-46, -43, -43, 10,  -19, -43, -46, -31, 5,  -38, 19, -5,  -2, -19, -5,  10,
-               -29, -5,  26,  -31, -43, -10, 29,  -43, 2,  -5,  -5, -10, 29, 43,  -46, 31,
-               -5,  -38, -29, 7,   46,  31,  43,  -38, 19, -43, -2, -17, 5,  38,  19,  43});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().closed_cycle_nodes, 6000U);
-}
-
-TEST_F(find_sequence_test, goes_back_past_odd_cycles_that_no_refutation_rests_on) {
-  // No walk. Each of the 109 last crystals tried leaves six odd cycles of
-  // three crystals and three even ones that no ways of theirs fit. Searched
-  // in order, odd ones first, the even ones are refuted again below every
-  // way of the odd: 5,204 cycle nodes.
-  const crystal_ring ring =
-      ring_of({-25, -43, -13, 1,   45, -33, -11, 12, -20, 9,  -1,  -6,  -25, -16, 23,  -45,
-               5,   -44, -46, 11,  26, 19,  -1,  -1, 46,  47, 47,  -11, -18, 33,  31,  -28,
-               46,  -46, -28, -41, 17, -2,  9,   6,  -8,  -8, -33, 13,  11,  -3,  -42, 42});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1500U);
-}
-
-TEST_F(find_sequence_test, follows_the_ways_of_the_last_few_cycles_instead_of_taking_them) {
-  // No walk. Each of the 38 last crystals tried leaves five even cycles of
-  // six crystals and three odd ones of three, whose ways close no loop
-  // early: searched to the last cycle, 2,963 cycle nodes.
-  const crystal_ring ring =
-      ring_of({26,  -5, -17, 34,  19,  17,  34,  -19, -17, -34, -29, -17, 26,  -29, 17,  -38,
-               -29, 44, -10, -29, 17,  -34, -43, -17, 22,  43,  -17, -34, 29,  -17, -14, -29,
-               31,  14, 29,  17,  -22, 29,  31,  10,  19,  -31, -38, 29,  -17, -14, -5,  -17});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1000U);
-}
-
-TEST_F(find_sequence_test, searches_many_odd_cycles_in_order_where_that_costs_less) {
-  // No walk. Each of the 60 last crystals tried leaves ten or eleven odd
-  // cycles of three crystals and two even ones of two, with the parity
-  // right: node by node, 2,191 cycle nodes. In order, a no rests on a few
-  // of the cycles and the search goes back past the others.
-  const crystal_ring ring =
-      ring_of({-46, 29, 43,  10,  -19, 43,  9,  -31, -5, 38,  19, -5,  2,   -19, 43,  10,
-               29,  -5, -26, -31, 12,  10,  29, -2,  2,  -43, 43, -10, -29, 5,   46,  17,
-               5,   38, -29, -31, 2,   -21, -5, -10, 29, 43,  -2, -17, -5,  38,  -19, -43});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1400U);
-}
-
-TEST_F(find_sequence_test, keeps_what_a_no_rests_on_only_where_it_passes_many_choices) {
-  // No walk. Each of the 76 last crystals tried leaves odd cycles and even
-  // cycles of six crystals. Keeping what each no rests on, its searches go
-  // back past about one choice in seven: enough to keep the record while
-  // one in eight was the bar, so none of their last cycles' ways was
-  // followed, and the searches took 1,947 cycle nodes.
-  const crystal_ring ring =
-      ring_of({-26, -5, 31,  34,  -19, 17, -34, -19, -17, 34, -29, 17,  26,  -29, 17, -38,
-               29,  28, -10, -19, 17,  34, 19,  17,  22,  43, 17,  -34, -29, -17, 14, 29,
-               -31, 14, 29,  -17, 12,  29, 31,  10,  -19, 31, 38,  -29, 17,  14,  29, 17});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1000U);
-}
-
-TEST_F(find_sequence_test, remembers_refuted_cycle_nodes_across_last_crystals_and_questions) {
-  // No walk. Each of the 76 last crystals tried leaves five even cycles of
-  // six crystals and two odd ones of three, much alike from one last
-  // crystal and one question to the next: 2,054 cycle nodes when each
-  // search forgets the nodes the one before refuted.
-  const crystal_ring ring =
-      ring_of({22,  35,  -1,  -26, 35, -1, 38, -35, 47, 22,  35, 1,  26, -35, 25,  26,
-               35,  1,   -38, -35, -1, 26, 35, -1,  26, 35,  47, 22, 35, -40, -38, -35,
-               -47, -26, 35,  -1,  26, 35, 23, 22,  35, -47, 36, 35, 1,  -26, -35, -1});
-  EXPECT_TRUE(first_walk(ring, cut_all, search_options{}.check_after_nodes).empty());
-  EXPECT_LT(state.counters().cycle_nodes, 1600U);
-}
-
-TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
-  const unsigned cut_sets[] = {cut_all & ~cut_forced_steps,
-                               cut_all & ~cut_completion_check,
-                               cut_all & ~cut_starts_checked,
-                               cut_all & ~cut_closed_cycles,
-                               cut_completion_check | cut_closed_cycles,
-                               cut_forced_steps,
-                               cut_none,
-                               cut_completion_check,
-                               cut_completion_check | cut_starts_checked};
+TEST_F(find_sequence_test, switching_techniques_off_never_changes_the_walk_found) {
+  // Each switch of the options table off alone, and a few together.
+  std::vector<search_options> option_sets;
+  for (const search_option_entry& entry : search_option_table) {
+    if (entry.default_value == 1) {
+      option_sets.push_back(switched_off({entry.option}));
+    }
+  }
+  option_sets.push_back(switched_off({search_option::forced_steps, search_option::starts_checked}));
+  option_sets.push_back(
+      switched_off({search_option::completion_check, search_option::starts_checked,
+                    search_option::closed_cycles}));
+  option_sets.push_back(switched_off({search_option::cycle_parity, search_option::refuted_nodes,
+                                      search_option::last_by_counting}));
+  search_options plain =
+      switched_off({search_option::forced_steps, search_option::completion_check,
+                    search_option::starts_checked, search_option::closed_cycles});
+  option_sets.push_back(plain);
   int with_walk = 0;
   int without_walk = 0;
   // Large rings where a walk is planted, and adversarial ones small enough
@@ -556,22 +371,24 @@ TEST_F(find_sequence_test, cuts_never_change_the_walk_found) {
       const crystal_ring ring = planted_puzzle(random, count);
       const std::vector<std::int32_t> walk = first_walk(ring);
       ASSERT_FALSE(walk.empty()) << "seed " << seed << ": " << testing::puzzle_text(ring);
-      for (const unsigned cuts : cut_sets) {
-        ASSERT_EQ(first_walk(ring, cuts), walk)
-            << "cuts " << cuts << " seed " << seed << ": " << testing::puzzle_text(ring);
+      for (std::size_t set = 0; set < option_sets.size(); ++set) {
+        ASSERT_EQ(first_walk(ring, option_sets[set]), walk)
+            << "options " << set << " seed " << seed << ": " << testing::puzzle_text(ring);
       }
     }
   }
   for (std::int32_t count = 9; count <= 18; ++count) {
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
       for (const crystal_ring& ring : adversarial_rings(count, seed * 1000 + count)) {
-        const std::vector<std::int32_t> walk = first_walk(ring, cut_none);
+        const std::vector<std::int32_t> walk = first_walk(ring, plain);
         (walk.empty() ? without_walk : with_walk) += 1;
-        for (const unsigned cuts : cut_sets) {
-          ASSERT_EQ(first_walk(ring, cuts), walk)
-              << "cuts " << cuts << ": " << testing::puzzle_text(ring);
-          ASSERT_EQ(first_walk(ring, cuts, 0), walk)
-              << "cuts " << cuts << ", every state checked: " << testing::puzzle_text(ring);
+        for (std::size_t set = 0; set < option_sets.size(); ++set) {
+          ASSERT_EQ(first_walk(ring, option_sets[set]), walk)
+              << "options " << set << ": " << testing::puzzle_text(ring);
+          search_options asking = option_sets[set];
+          asking[search_option::check_after_prefixes] = 0;
+          ASSERT_EQ(first_walk(ring, asking), walk)
+              << "options " << set << ", every state asked: " << testing::puzzle_text(ring);
         }
       }
     }

@@ -3,34 +3,15 @@
 // parity. All sets are 64-bit words; nothing is allocated.
 #include "completion_check.h"
 
-#include <algorithm>
 #include <array>
-#include <cassert>
+#include <limits>
 
-#include "alternating_cycles.h"
-#include "check_forcing.h"
-#include "closed_cycles.h"
+#include "cycle_search.h"
 #include "walk_constraints.h"
 #include "walk_structure.h"
 
 namespace crystal {
 namespace {
-
-// How far the search over the ways of closed cycles goes, for each last
-// crystal it could rule out, before the last crystals are tried one by one:
-// about what a last crystal has cost so far, a node of that search costing
-// about a quarter of a node of the search over alternating cycles.
-constexpr std::uint64_t closed_cycle_nodes_per_last = 8;
-constexpr std::uint64_t closed_cycle_nodes_per_cycle_node = 4;
-constexpr std::uint64_t most_closed_cycle_nodes_per_last = 64;
-
-std::int32_t closed_cycle_node_budget(const completion_work& work, crystal_set possible_last) {
-  const std::uint64_t per_last =
-      std::min(most_closed_cycle_nodes_per_last,
-               closed_cycle_nodes_per_last + closed_cycle_nodes_per_cycle_node * work.cycle_nodes /
-                                                 std::max<std::uint64_t>(work.ends_tried, 1));
-  return static_cast<std::int32_t>(per_last) * set_size(possible_last);
-}
 
 // Counting the steps left against the crystals left to enter. Link the two
 // targets of each crystal still to step (a crystal with one step left marks
@@ -97,9 +78,22 @@ crystal_set last_by_counting(const step_choices& choices) {
   return possible;
 }
 
+// Takes every crystal of the cycle one way round and forces what follows.
+bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
+              bool one_way) {
+  for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
+    const std::int32_t source = lowest_crystal(rest);
+    if (!choices.take(source, one_way ? cycles.one_way[source] : cycles.other_way[source])) {
+      return false;
+    }
+  }
+  return choices.force();
+}
+
 // The walk found, as the crystal each crystal steps to: the steps taken, and
 // for the crystals of the alternating cycles the way each cycle was taken.
-void write_witness(const step_choices& choices, crystal_set stepped, const cycle_search* search,
+void write_witness(const step_choices& choices, crystal_set stepped,
+                   const alternating_cycles& cycles, cycle_set one_way,
                    crystal_table* witness_next) {
   if (witness_next == nullptr) {
     return;
@@ -108,26 +102,23 @@ void write_witness(const step_choices& choices, crystal_set stepped, const cycle
     const std::int32_t crystal = lowest_crystal(rest);
     (*witness_next)[crystal] = lowest_crystal(choices.steps[crystal]);
   }
-  if (search == nullptr) {
-    return;
-  }
-  const alternating_cycles& cycles = search->cycles;
   for (std::int32_t index = 0; index < cycles.count; ++index) {
+    const bool taken_one_way = ((one_way >> index) & 1U) != 0;
     for (crystal_set rest = cycles.members[index]; rest != 0; rest &= rest - 1) {
       const std::int32_t crystal = lowest_crystal(rest);
       (*witness_next)[crystal] =
-          search->taken_one_way[index] ? cycles.one_way[crystal] : cycles.other_way[crystal];
+          taken_one_way ? cycles.one_way[crystal] : cycles.other_way[crystal];
     }
   }
 }
 
 // Goes on from the choices for any last crystal (`choices`, a copy) with
 // `last` fixed: it takes no step, and the closing step leads from it back to
-// the current crystal.
+// the current crystal. Crystals with a single step left could have been the
+// last one (`single_step`); now they must take it.
 bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t last,
                         crystal_set single_step, completion_work& work, crystal_table* witness_next,
                         const question_aids& aids) {
-  refuted_cycle_sets* const refuted = aids.refuted;
   ++work.ends_tried;
   choices.last_known = true;
   choices.still_to_step &= ~bit_of(last);
@@ -138,8 +129,6 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
     choices.ways_in_changed |= bit_of(target);
   }
   choices.steps[last] = 0;
-  // Crystals with a single step left could have been the last one; now they
-  // must take it.
   choices.steps_changed = single_step & choices.still_to_step;
   choices.taken.steps_left = set_size(choices.still_to_step) + 1;
   const std::int32_t last_of_walk = choices.taken.end[current];
@@ -152,39 +141,17 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
       return false;
     }
   }
-  // Every crystal whose step is taken has that step alone left.
-  const crystal_set stepped = all_stepping & ~choices.still_to_step;
-  if (choices.still_to_step == 0) {
-    write_witness(choices, stepped, nullptr, witness_next);
-    return true;
-  }
   alternating_cycles cycles;
   find_alternating_cycles(choices, cycles);
-  refuted_cycle_nodes* const refuted_nodes = refuted != nullptr ? &refuted->nodes() : nullptr;
-  cycle_search search{cycles, work.cycle_nodes, refuted_nodes};
-  if (search.odd_parity_wrong(choices.taken)) {
+  const cycle_ways ways = search_cycle_ways(
+      {cycles, choices.taken, true, aids.options.uses(search_option::cycle_parity),
+       std::numeric_limits<std::int64_t>::max(),
+       aids.options.uses(search_option::refuted_nodes) ? aids.memory : nullptr, &work.cycle_nodes});
+  if (ways.answer != cycle_answer::fit) {
     return false;
   }
-  // The same cycles joining the same chains were refuted before: for another
-  // last crystal, or another question.
-  refuted_cycle_sets::description described;
-  const bool looks_up = refuted != nullptr && refuted->worth_remembering(cycles);
-  if (looks_up) {
-    refuted_cycle_sets::describe(cycles, choices.taken, true, described);
-    if (refuted->contains(described)) {
-      ++work.cycle_sets_known;
-      return false;
-    }
-  }
-  const bool completes = search.complete(choices.taken, first_crystals(cycles.count));
-  work.ways_followed += search.ways_followed;
-  if (!completes) {
-    if (looks_up) {
-      refuted->insert(described);
-    }
-    return false;
-  }
-  write_witness(choices, stepped, &search, witness_next);
+  // Every crystal whose step is taken has that step alone left.
+  write_witness(choices, all_stepping & ~choices.still_to_step, cycles, ways.one_way, witness_next);
   return true;
 }
 
@@ -222,14 +189,38 @@ bool constrain_from_walk(const walk_constraints& walk, std::int32_t current, cry
   return choices.force();
 }
 
-// The question once the choices for any last crystal are known.
-bool complete_from(std::int32_t current, const step_choices& any_last,
-                   const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next, const question_aids& aids);
-
-}  // namespace
-
-namespace {
+// The question once the choices for any last crystal are known, with
+// `last_part` the crystals a walk may end on.
+bool complete_from(std::int32_t current, const step_choices& any_last, crystal_set last_part,
+                   completion_work& work, crystal_table* witness_next, const question_aids& aids) {
+  crystal_set possible_last = last_part & any_last.still_to_step;
+  if (aids.may_end != nullptr) {
+    possible_last &= *aids.may_end;
+  }
+  if (any_last.no_step_left != 0) {
+    possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
+  }
+  if (aids.options.uses(search_option::last_by_counting)) {
+    possible_last &= last_by_counting(any_last);
+  }
+  crystal_set single_step = 0;
+  for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {
+    const std::int32_t crystal = lowest_crystal(rest);
+    if (holds_one(any_last.steps[crystal])) {
+      single_step |= bit_of(crystal);
+    }
+  }
+  for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
+    const std::int32_t last = lowest_crystal(rest);
+    if (complete_with_last(any_last, current, last, single_step, work, witness_next, aids)) {
+      if (aids.may_end != nullptr) {
+        *aids.may_end = rest;  // those before `last` were ruled out
+      }
+      return true;
+    }
+  }
+  return false;
+}
 
 // A question whose choices for any last crystal `constrain` sets up.
 template <typename constrainer>
@@ -245,19 +236,17 @@ bool ask(const step_graph& graph, std::int32_t current, crystal_set unentered,
     return false;
   }
   step_choices any_last;
-  alternating_cycles open_cycles;
-  if (!constrain(any_last) ||
-      (aids.closed_cycles && !settle_closed_cycles(any_last, open_cycles))) {
+  if (!constrain(any_last) || !closed_cycles_fit(any_last, aids, work)) {
     return false;
   }
-  return complete_from(current, any_last, open_cycles, last_part, work, witness_next, aids);
+  return complete_from(current, any_last, last_part, work, witness_next, aids);
 }
 
 }  // namespace
 
 bool can_complete(const step_graph& graph, std::int32_t current, crystal_set unentered,
-                  completion_work& work, crystal_table* witness_next) {
-  return ask(graph, current, unentered, work, witness_next, {}, [&](step_choices& any_last) {
+                  completion_work& work, crystal_table* witness_next, const question_aids& aids) {
+  return ask(graph, current, unentered, work, witness_next, aids, [&](step_choices& any_last) {
     return constrain_any_last(graph, current, unentered, any_last);
   });
 }
@@ -270,64 +259,42 @@ bool can_complete(const step_graph& graph, std::int32_t current, crystal_set une
   });
 }
 
-namespace {
-
-bool complete_from(std::int32_t current, const step_choices& any_last,
-                   const alternating_cycles& closed_cycles, crystal_set last_part,
-                   completion_work& work, crystal_table* witness_next, const question_aids& aids) {
-  refuted_cycle_sets* const refuted = aids.refuted;
-  // The last crystal takes no step: it cannot be one whose step is forced.
-  crystal_set possible_last = last_part;
-  if (aids.may_end != nullptr) {
-    possible_last &= *aids.may_end;
+bool closed_cycles_fit(step_choices& choices, const question_aids& aids, completion_work& work) {
+  if (!aids.options.uses(search_option::closed_cycles)) {
+    return true;
   }
-  crystal_set single_step = 0;
-  for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    if (holds_one(any_last.steps[crystal])) {
-      single_step |= bit_of(crystal);
-    }
-  }
-  possible_last &= any_last.still_to_step;
-  if (any_last.no_step_left != 0) {
-    possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
-  }
-  possible_last &= last_by_counting(any_last);
-  // The closed cycles do not depend on the last crystal: when no ways round
-  // fit, every last crystal is ruled out at once. The search may go on for
-  // about what trying the last crystals one by one would cost.
-  if (possible_last != 0 &&
-      !closed_cycles_fit(closed_cycles, any_last.taken, refuted,
-                         closed_cycle_node_budget(work, possible_last), work.closed_cycle_nodes)) {
-    return false;
-  }
-  // Every crystal with a single step left takes it unless it is the last
-  // one. Taking them all at once serves every last crystal that none of them
-  // is, nor any crystal that forcing then leaves without a step: for those,
-  // a contradiction here rules them out together.
-  step_choices single_steps_taken = any_last;
-  single_steps_taken.last_known = true;
-  single_steps_taken.steps_changed = single_step;
-  const bool single_steps_fit = single_steps_taken.force();
-  const crystal_set on_their_own = (any_last.still_to_step & ~single_steps_taken.still_to_step) |
-                                   single_steps_taken.no_step_left;
-  for (crystal_set rest = possible_last; rest != 0; rest &= rest - 1) {
-    const std::int32_t last = lowest_crystal(rest);
-    const bool completes =
-        (on_their_own & bit_of(last)) != 0
-            ? complete_with_last(any_last, current, last, single_step, work, witness_next, aids)
-            : single_steps_fit && complete_with_last(single_steps_taken, current, last, 0, work,
-                                                     witness_next, aids);
-    if (completes) {
-      if (aids.may_end != nullptr) {
-        *aids.may_end = rest;  // those before `last` were ruled out
+  alternating_cycles cycles;
+  // Until the last crystal is known, every loop is one too many.
+  chains loose = choices.taken;
+  for (bool settled_one = true; settled_one;) {
+    settled_one = false;
+    find_closed_cycles(choices, cycles);
+    loose = choices.taken;
+    loose.steps_left = no_loop_closes;
+    for (std::int32_t index = 0; index < cycles.count && !settled_one; ++index) {
+      chains one = loose;
+      chains other = loose;
+      const bool one_fits = take_way_round(cycles, index, true, one);
+      const bool other_fits = take_way_round(cycles, index, false, other);
+      if (!one_fits && !other_fits) {
+        return false;
       }
-      return true;
+      if (one_fits != other_fits) {
+        if (!take_way(choices, cycles, index, one_fits)) {
+          return false;
+        }
+        settled_one = true;  // the choices have changed: look again
+      }
     }
   }
-  return false;
+  if (cycles.count < 2) {
+    return true;  // one cycle alone fits both ways
+  }
+  const cycle_ways ways = search_cycle_ways(
+      {cycles, loose, false, false, aids.options[search_option::closed_cycle_nodes],
+       aids.options.uses(search_option::refuted_nodes) ? aids.memory : nullptr,
+       &work.closed_cycle_nodes});
+  return ways.answer != cycle_answer::none;
 }
-
-}  // namespace
 
 }  // namespace crystal

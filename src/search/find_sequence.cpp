@@ -39,8 +39,8 @@ struct search_run {
   crystal_table witness_next{};
 };
 
-bool uses(const search_run& run, search_cut cut) {
-  return (run.options.cuts & cut) != 0;
+bool uses(const search_run& run, search_option option) {
+  return run.options.uses(option);
 }
 
 enum class walk_result { found, failed, out_of_budget };
@@ -77,7 +77,7 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     const crystal_set left = unentered & ~bit_of(target);
     const step_mark mark = mark_step(walk);
     bool stepped = true;
-    if (uses(run, cut_forced_steps)) {
+    if (uses(run, search_option::forced_steps)) {
       stepped = constrain_step(walk, current, target, left);
     } else {
       drop_entered(walk, target, left);
@@ -135,22 +135,22 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
     return true;
   }
   if (!completable) {
-    // A state is walked plainly for up to check_after_nodes prefixes, and
+    // A state is walked plainly for up to check_after_prefixes prefixes, and
     // put to the completion check when that settles nothing.
     search_state& state = run.state;
-    run.budget = run.options.check_after_nodes;
+    run.budget = static_cast<std::uint64_t>(run.options[search_option::check_after_prefixes]);
     const walk_result result = walk_plainly(run, walk, current, unentered, step);
     if (result != walk_result::out_of_budget) {
       return result == walk_result::found;
     }
     // With the walk's own forcing on, the check goes on from what it forced.
-    const bool completes = uses(run, cut_forced_steps)
-                               ? can_complete(run.graph, current, unentered, walk,
-                                              state.own_memory().completion, &run.witness_next,
-                                              {uses(run, cut_closed_cycles),
-                                               &state.own_memory().refuted_cycles, &may_end})
-                               : can_complete(run.graph, current, unentered,
-                                              state.own_memory().completion, &run.witness_next);
+    const question_aids aids{run.options, &state.own_memory().refuted, &may_end};
+    const bool completes =
+        uses(run, search_option::forced_steps)
+            ? can_complete(run.graph, current, unentered, walk, state.own_memory().completion,
+                           &run.witness_next, aids)
+            : can_complete(run.graph, current, unentered, state.own_memory().completion,
+                           &run.witness_next, aids);
     if (!completes) {
       return false;
     }
@@ -178,17 +178,16 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   }
   std::fill(state.visit_sequence.begin(), state.visit_sequence.end(), 0);
   std::fill(state.direction_pattern.begin(), state.direction_pattern.end(), 0);
-  state.own_memory().refuted_cycles.clear();
+  state.own_memory().refuted.forget();
   step_graph graph;
   build_step_graph(ring, graph);
   const crystal_set all_crystals = first_crystals(count);
-  const bool forces_starts = (options.cuts & cut_forced_steps) != 0;
+  const bool forces_starts = options.uses(search_option::forced_steps);
   // Each start is constrained by the completion check's forcing when that
-  // cut is on, which rules out most starts that begin no walk before a step.
-  const bool checks_starts = forces_starts && (options.cuts & cut_starts_checked) != 0;
+  // is on too, which rules out most starts that begin no walk before a step.
+  const bool checks_starts = forces_starts && options.uses(search_option::starts_checked);
+  const question_aids start_aids{options, &state.own_memory().refuted, nullptr};
   shared_start_forcing shared_forcing;
-  shared_forcing.looks_at_cycles = (options.cuts & cut_closed_cycles) != 0;
-  shared_forcing.refuted = &state.own_memory().refuted_cycles;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
       options.progress.report(options.progress.context, start, count);
@@ -196,7 +195,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     const crystal_set unentered = all_crystals & ~bit_of(start);
     walk_constraints walk;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled next
     if (checks_starts) {
-      if (!constrain_ring_start(graph, start, shared_forcing, walk,
+      if (!constrain_ring_start(graph, start, shared_forcing, start_aids, walk,
                                 state.own_memory().completion)) {
         continue;
       }
@@ -209,7 +208,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     }
     search_run run{graph, state, options, count, start};
     state.visit_sequence[1] = start;
-    if ((options.cuts & cut_completion_check) != 0) {
+    if (options.uses(search_option::completion_check)) {
       if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
         return true;
       }
@@ -233,8 +232,7 @@ search_state& search_state::operator=(search_state&&) noexcept = default;
 search_counters search_state::counters() const {
   const completion_work& work = tables->completion;
   return {tables->nodes_visited, work.questions,      work.ends_tried,
-          work.cycle_nodes,      work.starts_checked, work.closed_cycle_nodes,
-          work.cycle_sets_known, work.ways_followed};
+          work.cycle_nodes,      work.starts_checked, work.closed_cycle_nodes};
 }
 
 }  // namespace crystal

@@ -7,27 +7,9 @@
 #include <memory>
 
 #include "crystal_ring.h"
+#include "search_options.h"
 
 namespace crystal {
-
-// Cuts that drop branches holding no complete walk. None of them can change
-// which walk is found first; they are switches so that tests and benchmarks
-// can compare the search with and without each.
-enum search_cut : unsigned {
-  cut_none = 0,
-  cut_forced_steps = 1U << 0,      // single ways in forced, no loops, one crystal without a way out
-  cut_completion_check = 1U << 1,  // states that no order of steps can complete
-  cut_starts_checked = 1U << 2,    // starts constrained by the check's forcing, both ways
-  cut_closed_cycles = 1U << 3,     // closed alternating cycles settled before the last crystal
-  cut_all = (1U << 4) - 1,
-};
-
-// Called now and then during a long search, never in its inner loop, so that
-// a front end can show how far it has come. The search itself prints nothing.
-struct search_progress {
-  void (*report)(void* context, std::int32_t start_crystal, std::int32_t crystal_count) = nullptr;
-  void* context = nullptr;
-};
 
 // What the last search did, for benchmarks: its work counted by kind.
 struct search_counters {
@@ -37,8 +19,6 @@ struct search_counters {
   std::uint64_t cycle_nodes = 0;         // nodes of its searches over alternating cycles
   std::uint64_t starts_checked = 0;      // start crystals constrained by its forcing
   std::uint64_t closed_cycle_nodes = 0;  // nodes of its searches over closed cycles
-  std::uint64_t cycle_sets_known = 0;    // sets of cycles refuted before, met again
-  std::uint64_t ways_followed = 0;       // sets of cycles' ways followed instead of taken
 };
 
 // The answer of the last search and the search's own memory, reused from
@@ -71,16 +51,6 @@ class search_state {
 
  private:
   std::unique_ptr<memory> tables;
-};
-
-struct search_options {
-  unsigned cuts = cut_all;
-  // The completion check costs microseconds, and most searches are over in
-  // fewer steps than that: a state not yet known to be completable is
-  // first walked plainly for up to this many walk prefixes, and put to the
-  // check only when that settles nothing. Tests set 0 to check every state.
-  std::uint64_t check_after_nodes = 80;
-  search_progress progress{};
 };
 
 // Returns true when the ring has a complete walk and leaves in

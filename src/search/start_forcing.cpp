@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "closed_cycles.h"
-
 namespace crystal {
 namespace {
 
@@ -102,41 +100,28 @@ void work_out_for_every_start(const step_graph& graph, shared_start_forcing& sha
       forced.taken.begin());
 }
 
-}  // namespace
-
-bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
-                                walk_constraints& walk, completion_work& work) {
-  ++work.starts_checked;
-  if (unentered == 0) {
-    clear_trail(walk);
-    return true;  // nothing is left to constrain
-  }
-  step_choices choices;
-  if (!constrain_any_last(graph, start, unentered, choices) || choices.steps[start] == 0) {
-    return false;
-  }
-  write_walk(choices, start, unentered, walk);
-  return true;
+// The closed cycles settled after the forcing; a current crystal left no
+// step begins no walk.
+bool settle(step_choices& choices, std::int32_t current, const question_aids& aids,
+            completion_work& work) {
+  return choices.steps[current] != 0 && closed_cycles_fit(choices, aids, work) &&
+         choices.steps[current] != 0;
 }
 
-bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
-                          walk_constraints& walk, completion_work& work) {
-  const crystal_set all = first_crystals(graph.crystal_count);
-  const crystal_set unentered = all & ~bit_of(start);
-  if (++shared.starts_seen == 1 || unentered == 0) {
-    return constrain_start_by_forcing(graph, start, unentered, walk, work);
-  }
+// The start's choices from what forcing with the start open worked out for
+// every start: false when that rules the start out.
+bool constrain_from_shared(const step_graph& graph, std::int32_t start,
+                           shared_start_forcing& shared, step_choices& choices) {
   if (!shared.worked_out) {
     work_out_for_every_start(graph, shared);
   }
-  ++work.starts_checked;
   const crystal_set start_bit = bit_of(start);
   if ((shared.starts_ruled_out & start_bit) != 0) {
     return false;
   }
   // The start's own choices: nothing steps back into it. No step into it
   // was taken without assuming it is not the start.
-  step_choices choices = shared.assumed_nothing;
+  choices = shared.assumed_nothing;
   for (crystal_set rest = graph.predecessors[start]; rest != 0; rest &= rest - 1) {
     choices.steps[lowest_crystal(rest)] &= ~start_bit;
   }
@@ -161,19 +146,39 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
       choices.ways_in_changed |= bit_of(target);
     }
   }
-  if (!choices.force() || choices.steps[start] == 0) {
+  return choices.force();
+}
+
+}  // namespace
+
+bool constrain_by_check(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                        const question_aids& aids, walk_constraints& walk, completion_work& work) {
+  ++work.starts_checked;
+  if (unentered == 0) {
+    clear_trail(walk);
+    return true;  // nothing is left to constrain
+  }
+  step_choices choices;
+  if (!constrain_any_last(graph, current, unentered, choices) ||
+      !settle(choices, current, aids, work)) {
     return false;
   }
-  // Every start looks at its closed cycles, searching their ways for up to
-  // start_closed_cycle_nodes nodes; what it refutes is remembered for the
-  // starts after it.
-  if (shared.looks_at_cycles) {
-    alternating_cycles closed_cycles;
-    if (!settle_closed_cycles(choices, closed_cycles) ||
-        !closed_cycles_fit(closed_cycles, choices.taken, shared.refuted, start_closed_cycle_nodes,
-                           work.closed_cycle_nodes)) {
-      return false;
-    }
+  write_walk(choices, current, unentered, walk);
+  return true;
+}
+
+bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
+                          const question_aids& aids, walk_constraints& walk,
+                          completion_work& work) {
+  const crystal_set unentered = first_crystals(graph.crystal_count) & ~bit_of(start);
+  if (++shared.starts_seen == 1) {
+    return constrain_by_check(graph, start, unentered, aids, walk, work);
+  }
+  ++work.starts_checked;
+  step_choices choices;
+  if (!constrain_from_shared(graph, start, shared, choices) ||
+      !settle(choices, start, aids, work)) {
+    return false;
   }
   write_walk(choices, start, unentered, walk);
   return true;

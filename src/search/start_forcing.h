@@ -1,6 +1,6 @@
 // Start crystals constrained by the completion check's forcing, before the
-// walk takes a step, and then by its closed alternating cycles
-// (closed_cycles.h), which no last crystal changes.
+// walk takes a step, and then by their closed alternating cycles, which no
+// last crystal changes.
 //
 // Whether a start begins a walk does not depend on the order of the search,
 // and the check's forcing with the last crystal open (single ways in taken,
@@ -34,15 +34,11 @@
 namespace crystal {
 
 // The check's forcing with the last crystal open, for a walk standing on
-// `start` with `unentered` still to enter: false when that rules the start
-// out; otherwise `walk` holds what it forced, as the walk's own constraints.
-bool constrain_start_by_forcing(const step_graph& graph, std::int32_t start, crystal_set unentered,
-                                walk_constraints& walk, completion_work& work);
-
-// How far a start's search over the ways of its closed cycles goes: a
-// start that begins a walk pays at most this much for it, and it goes far
-// enough to settle the cycles of most rings' starts.
-inline constexpr std::int32_t start_closed_cycle_nodes = 512;
+// `current` with `unentered` still to enter, and then its closed cycles:
+// false when they rule the state out; otherwise `walk` holds what they
+// forced, as the walk's own constraints.
+bool constrain_by_check(const step_graph& graph, std::int32_t current, crystal_set unentered,
+                        const question_aids& aids, walk_constraints& walk, completion_work& work);
 
 // What forcing with the start open works out for a whole ring, once.
 struct shared_start_forcing {
@@ -53,16 +49,13 @@ struct shared_start_forcing {
   // Every step dropped or taken with the start open that assumed nothing,
   // applied once to the ring's steps: every start begins from these.
   step_choices assumed_nothing;
-  bool looks_at_cycles = true;            // whether starts look at their closed cycles at all
-  refuted_cycle_sets* refuted = nullptr;  // sets of closed cycles refuted before
 };
 
-// The same for a start of the whole ring (every other crystal still to
-// enter), beginning from what `shared` worked out for every start, and then
-// its closed cycles. The first start is
-// forced on its own, so that a ring whose first start begins a walk pays
-// nothing for the others.
+// The same for a walk standing on `start` with every other crystal still
+// to enter. The first start is forced on its own, so that a ring whose
+// first start begins a walk pays nothing for the others; the later ones
+// begin from what `shared` worked out for every start.
 bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
-                          walk_constraints& walk, completion_work& work);
+                          const question_aids& aids, walk_constraints& walk, completion_work& work);
 
 }  // namespace crystal
