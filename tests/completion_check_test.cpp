@@ -776,47 +776,6 @@ TEST(closed_cycles, what_earlier_starts_refuted_refutes_only_what_has_no_ways) {
   EXPECT_GT(answered_from_earlier_starts, 1500);
 }
 
-// What a refutation of closed cycles rested on, remembered, refutes every
-// set of cycles that holds those cycles among the same chains, whatever else
-// it holds: here the refuted cycles and, beside them, more made-up cycles on
-// crystals of their own; then, the other way round, the same sets with the
-// crystals numbered afresh, which nothing remembered may refute wrongly.
-TEST(closed_cycles, what_a_no_rested_on_refutes_every_set_that_holds_it) {
-  int refuted_alone = 0;
-  int answered_from_memory = 0;
-  for (std::uint64_t seed = 1; seed <= 30000; ++seed) {
-    puzzle_random random(seed * 4099);
-    const std::int32_t core_count = random.between(4, 10);
-    const made_up_cycles core = make_up_cycles(random, core_count, 2, random.between(0, 1), 4);
-    if (!settled_one_by_one(core) || some_way_has_no_loop(core, core_count)) {
-      continue;
-    }
-    ++refuted_alone;
-    const std::int32_t extra_count = random.between(4, 8);
-    const made_up_cycles extra = make_up_cycles(random, extra_count, 2, random.between(0, 2), 4);
-    const made_up_cycles with_extra = side_by_side(core, core_count, extra, extra_count);
-    refuted_nodes memory;
-    ASSERT_EQ(search(core, {false, true, &memory}).answer, cycle_answer::none) << "seed " << seed;
-    ASSERT_FALSE(some_way_has_no_loop(with_extra, core_count + extra_count)) << "seed " << seed;
-    std::uint64_t nodes = 0;
-    ASSERT_EQ(search(with_extra, {false, true, &memory}, &nodes).answer, cycle_answer::none)
-        << "seed " << seed;
-    answered_from_memory += nodes == 0 ? 1 : 0;
-    // The extra cycles alone, which the memory holds nothing of, are
-    // answered as every way tried answers.
-    const made_up_cycles extra_after =
-        side_by_side(made_up_cycles{}, core_count, extra, extra_count);
-    if (extra.cycles.count >= 2) {
-      const bool extra_fits = some_way_has_no_loop(extra_after, core_count + extra_count);
-      ASSERT_EQ(search(extra_after, {false, true, &memory}).answer,
-                extra_fits ? cycle_answer::fit : cycle_answer::none)
-          << "seed " << seed;
-    }
-  }
-  EXPECT_GT(refuted_alone, 1000);
-  EXPECT_GT(answered_from_memory, refuted_alone * 9 / 10) << refuted_alone;
-}
-
 // The crystals of `within` that `from` reaches, one step at a time.
 crystal_set reached_one_by_one(const step_graph& graph, std::int32_t from, crystal_set within) {
   crystal_set reached = 0;

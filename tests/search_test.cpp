@@ -355,7 +355,7 @@ TEST_F(find_sequence_test, switching_techniques_off_never_changes_the_walk_found
       switched_off({search_option::completion_check, search_option::starts_checked,
                     search_option::closed_cycles}));
   option_sets.push_back(switched_off({search_option::cycle_parity, search_option::refuted_nodes,
-                                      search_option::last_by_counting}));
+                                      search_option::shared_start_forcing}));
   search_options plain =
       switched_off({search_option::forced_steps, search_option::completion_check,
                     search_option::starts_checked, search_option::closed_cycles});

@@ -3,7 +3,6 @@
 // parity. All sets are 64-bit words; nothing is allocated.
 #include "completion_check.h"
 
-#include <array>
 #include <limits>
 
 #include "cycle_search.h"
@@ -12,71 +11,6 @@
 
 namespace crystal {
 namespace {
-
-// Counting the steps left against the crystals left to enter. Link the two
-// targets of each crystal still to step (a crystal with one step left marks
-// its target alone). With the last crystal fixed, every crystal still to be
-// entered takes exactly one of these steps, so each linked group of targets
-// needs exactly as many steps as crystals. Before the last crystal drops its
-// step, one group has one step more than it has crystals and every other
-// group as many as its crystals: the last crystal is one whose step lies in
-// that group. Returns the crystals that may be last, none when the counts
-// cannot work out.
-crystal_set last_by_counting(const step_choices& choices) {
-  std::array<std::uint8_t, table_cells> group{};
-  const auto find = [&group](std::int32_t crystal) {
-    while (group[crystal] != crystal) {
-      group[crystal] = group[group[crystal]];
-      crystal = group[crystal];
-    }
-    return crystal;
-  };
-  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    group[crystal] = static_cast<std::uint8_t>(crystal);
-  }
-  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
-    const crystal_set steps = choices.steps[lowest_crystal(rest)];
-    if (holds_several(steps)) {
-      const std::int32_t one = find(lowest_crystal(steps));
-      const std::int32_t other = find(lowest_crystal(steps & (steps - 1)));
-      group[one] = static_cast<std::uint8_t>(other);
-    }
-  }
-  std::array<std::int32_t, table_cells> surplus{};
-  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
-    --surplus[find(lowest_crystal(rest))];
-  }
-  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
-    const crystal_set steps = choices.steps[lowest_crystal(rest)];
-    if (steps != 0) {
-      ++surplus[find(lowest_crystal(steps))];
-    }
-  }
-  std::int32_t surplus_group = 0;
-  for (crystal_set rest = choices.still_to_enter; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    if (group[crystal] != crystal || surplus[crystal] == 0) {
-      continue;
-    }
-    if (surplus[crystal] != 1 || surplus_group != 0) {
-      return 0;
-    }
-    surplus_group = crystal;
-  }
-  if (surplus_group == 0) {
-    return choices.no_step_left;  // the last crystal takes no step away
-  }
-  crystal_set possible = 0;
-  for (crystal_set rest = choices.still_to_step; rest != 0; rest &= rest - 1) {
-    const std::int32_t crystal = lowest_crystal(rest);
-    if (choices.steps[crystal] != 0 &&
-        find(lowest_crystal(choices.steps[crystal])) == surplus_group) {
-      possible |= bit_of(crystal);
-    }
-  }
-  return possible;
-}
 
 // Takes every crystal of the cycle one way round and forces what follows.
 bool take_way(step_choices& choices, const alternating_cycles& cycles, std::int32_t index,
@@ -199,9 +133,6 @@ bool complete_from(std::int32_t current, const step_choices& any_last, crystal_s
   }
   if (any_last.no_step_left != 0) {
     possible_last &= any_last.no_step_left;  // a crystal with no step left must come last
-  }
-  if (aids.options.uses(search_option::last_by_counting)) {
-    possible_last &= last_by_counting(any_last);
   }
   crystal_set single_step = 0;
   for (crystal_set rest = any_last.still_to_step; rest != 0; rest &= rest - 1) {

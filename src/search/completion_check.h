@@ -12,8 +12,6 @@
 // - with the last crystal e fixed, every other crystal takes exactly one
 //   step and every unentered crystal is entered exactly once: the forcing of
 //   check_forcing.h;
-// - counting: each linked group of step targets needs exactly as many steps
-//   as it has crystals, which leaves few crystals that can be last;
 // - once nothing is forced, the choices fall into alternating cycles, each
 //   taken one of two ways round (cycle_search.h). Closed cycles hold no last
 //   crystal, so they are searched once for every last crystal.

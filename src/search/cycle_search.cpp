@@ -201,7 +201,6 @@ class way_search {
     if (remembers) {
       describe_node(taken.taken, open, node);
       if (memory_->contains(node)) {
-        involved = first_crystals(cycles_.count);
         return {cycle_answer::none, above.chosen};  // the node rests on every way taken
       }
     }
@@ -255,9 +254,6 @@ class way_search {
   }
 
   std::uint64_t nodes = 0;
-  // The cycles of every loop met, and every cycle of a node refuted as
-  // remembered: all that the searches' noes rest on.
-  cycle_set involved = 0;
 
  private:
   // Takes cycle `index` that way round; returns the crystals entered whose
@@ -323,21 +319,14 @@ class way_search {
 
   // Whether cycle `index` fits that way round through every step; when it
   // does not, `loop` holds what that rests on.
-  bool way_fits(const cycle_chains& now, std::int32_t index, bool way, cycle_set& loop) {
+  bool way_fits(const cycle_chains& now, std::int32_t index, bool way, cycle_set& loop) const {
     for (crystal_set rest = cycles_.members[index]; rest != 0; rest &= rest - 1) {
       if (loops_back(now.taken, index, way, lowest_crystal(rest))) {
-        loop = loop_of(now, index, way, lowest_crystal(rest));
+        loop = loop_cycles(cycles_, now, index, way, lowest_crystal(rest));
         return false;
       }
     }
     return true;
-  }
-
-  // The loop's cycles, noted among those involved.
-  cycle_set loop_of(const cycle_chains& now, std::int32_t index, bool way, std::int32_t from) {
-    const cycle_set loop = loop_cycles(cycles_, now, index, way, from);
-    involved |= loop | (cycle_set{1} << index);
-    return loop;
   }
 
   // The order in which the search chooses cycles: next the cycle most
@@ -443,10 +432,10 @@ class way_search {
         cycle_set one_loop = 0;
         cycle_set other_loop = 0;
         if (one_closes) {
-          one_loop = loop_of(taken, index, true, one_way_from_[into]);
+          one_loop = loop_cycles(cycles_, taken, index, true, one_way_from_[into]);
         }
         if (other_closes) {
-          other_loop = loop_of(taken, index, false, other_way_from_[into]);
+          other_loop = loop_cycles(cycles_, taken, index, false, other_way_from_[into]);
         }
         // More of the cycle's chains may have changed: the way left is
         // looked at through every step before it is taken.
@@ -471,7 +460,6 @@ class way_search {
       cycle_set loop = 0;
       if (open_even == 0 || !way_fits(taken, std::countr_zero(open_even), one_loop_one_way, loop)) {
         because = above.chosen;
-        involved = first_crystals(cycles_.count);
         return open_even == 0 && one_loop_one_way;
       }
       take_forced(taken, open, above, std::countr_zero(open_even), one_loop_one_way, above.taken,
@@ -529,34 +517,7 @@ std::uint64_t hash(const refuted_nodes::key& node) {
 void refuted_nodes::forget() {
   if (++ring_ == 0) {
     slots_.fill({});  // every ring number is about to come round again
-    few_.fill({});
     ring_ = 1;
-  }
-}
-
-bool refuted_nodes::contains_few(crystal_set stepping, const chains& taken) const {
-  for (const few_cycles& held : few_) {
-    if (held.ring != ring_ || (held.stepping & ~stepping) != 0) {
-      continue;
-    }
-    bool same = true;
-    for (crystal_set rest = held.stepping; same && rest != 0; rest &= rest - 1) {
-      same = held.first[lowest_crystal(rest)] == taken.end[lowest_crystal(rest)];
-    }
-    if (same) {
-      return true;
-    }
-  }
-  return false;
-}
-
-void refuted_nodes::insert_few(crystal_set stepping, const chains& taken) {
-  few_cycles& held = few_[next_few_];
-  next_few_ = (next_few_ + 1) % few_slots;
-  held.stepping = stepping;
-  held.ring = ring_;
-  for (crystal_set rest = stepping; rest != 0; rest &= rest - 1) {
-    held.first[lowest_crystal(rest)] = taken.end[lowest_crystal(rest)];
   }
 }
 
@@ -570,26 +531,10 @@ void refuted_nodes::insert(const key& node) {
 }
 
 cycle_ways search_cycle_ways(const cycle_question& question) {
-  // Closed cycles refuted before as a few of them are refuted again.
-  const bool keeps_few = question.memory != nullptr && !question.closing_step_taken;
-  crystal_set stepping = 0;
-  for (std::int32_t index = 0; index < question.cycles.count; ++index) {
-    stepping |= question.cycles.members[index];
-  }
-  if (keeps_few && question.memory->contains_few(stepping, question.taken)) {
-    return {};
-  }
   way_search search(question);
   const node_answer answer = search.search_all(question.taken);
   if (question.nodes != nullptr) {
     *question.nodes += search.nodes;
-  }
-  if (keeps_few && answer.answer == cycle_answer::none) {
-    crystal_set few = 0;
-    for (cycle_set rest = search.involved; rest != 0; rest &= rest - 1) {
-      few |= question.cycles.members[std::countr_zero(rest)];
-    }
-    question.memory->insert_few(few, question.taken);
   }
   return {answer.answer, answer.answer == cycle_answer::fit ? answer.cycles : 0};
 }

@@ -65,15 +65,9 @@ inline constexpr std::int32_t no_loop_closes = 1 << 30;
 bool take_way_round(const alternating_cycles& cycles, std::int32_t index, bool one_way,
                     chains& taken);
 
-// What the searches refuted, kept over the whole search for a walk on one
-// ring, in tables of fixed size (a new entry pushes out an old one):
-// - nodes, each with every open cycle, looked up at every node;
-// - for the searches over closed cycles, the few cycles that a no rested
-//   on: the cycles of every loop it met, which are refuted together
-//   whatever the other cycles are. At each start the closed cycles are
-//   nearly the same, among chains that differ a little, so a later start
-//   that holds the same few cycles, their steps leading into chains that
-//   end where they did, is refuted at once.
+// Nodes the searches refuted, kept over the whole search for a walk on one
+// ring, in a table of fixed size: a node that falls on a full slot pushes
+// out the one there.
 class refuted_nodes {
  public:
   // The crystals that step in the open cycles, with a bit for whether the
@@ -81,15 +75,10 @@ class refuted_nodes {
   static constexpr std::int32_t key_words = 1 + (table_cells + 7) / 8;
   using key = std::array<std::uint64_t, key_words>;
 
-  // Forgets everything: it was another ring's.
+  // Forgets every node: they were another ring's.
   void forget();
   [[nodiscard]] bool contains(const key& node) const;
   void insert(const key& node);
-
-  // Whether the cycles of some refuted set all step among `stepping`, each
-  // crystal's chain beginning where it did.
-  [[nodiscard]] bool contains_few(crystal_set stepping, const chains& taken) const;
-  void insert_few(crystal_set stepping, const chains& taken);
 
  private:
   static constexpr std::int32_t slots = 1024;
@@ -98,14 +87,6 @@ class refuted_nodes {
     std::uint32_t ring = 0;  // the search for a walk it belongs to
   };
   std::array<slot, slots> slots_{};
-  static constexpr std::int32_t few_slots = 16;
-  struct few_cycles {
-    crystal_set stepping = 0;
-    std::array<crystal_cell, table_cells> first{};  // for each crystal that steps
-    std::uint32_t ring = 0;
-  };
-  std::array<few_cycles, few_slots> few_{};
-  std::int32_t next_few_ = 0;
   std::uint32_t ring_ = 1;
 };
 

@@ -171,7 +171,7 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
                           const question_aids& aids, walk_constraints& walk,
                           completion_work& work) {
   const crystal_set unentered = first_crystals(graph.crystal_count) & ~bit_of(start);
-  if (++shared.starts_seen == 1) {
+  if (++shared.starts_seen == 1 || !aids.options.uses(search_option::shared_start_forcing)) {
     return constrain_by_check(graph, start, unentered, aids, walk, work);
   }
   ++work.starts_checked;
