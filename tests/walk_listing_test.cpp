@@ -41,7 +41,6 @@ std::vector<std::uint64_t> every_walk(const crystal_ring& ring, std::size_t stop
   return into.walks;
 }
 
-
 void expect_plain_listing(const crystal_ring& ring) {
   ASSERT_EQ(every_walk(ring), testing::plain_every_walk(ring)) << testing::puzzle_text(ring);
 }

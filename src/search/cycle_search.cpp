@@ -182,8 +182,10 @@ class way_search {
   }
 
   // The ways below a node; `changed` holds the crystals entered whose
-  // chains have changed since every open cycle fitted both ways.
-  node_answer search(cycle_chains taken, cycle_set open, path above, crystal_set changed) {
+  // chains have changed since every open cycle fitted both ways. The first
+  // way of a choice is taken on a copy of the chains, the other on
+  // `taken`, which the caller has no more use for.
+  node_answer search(cycle_chains& taken, cycle_set open, path above, crystal_set changed) {
     if (nodes_left_ <= 0) {
       return {cycle_answer::gave_up};
     }
@@ -210,25 +212,28 @@ class way_search {
     }
     const std::int32_t index = order_[place];
     const cycle_set own = cycle_set{1} << index;
-    cycle_set first_because = 0;
-    for (const bool way : {true, false}) {
-      cycle_chains next = taken;
+    const auto take_way = [&](cycle_chains& next, bool way) {
       path below = above;
       below.chosen |= own;
       const crystal_set entered = take(next, index, way, below);
-      const node_answer answer = search(next, open & ~own, below, entered);
+      return search(next, open & ~own, below, entered);
+    };
+    node_answer answer;
+    {
+      cycle_chains copy = taken;
+      answer = take_way(copy, true);
+    }
+    if (answer.answer != cycle_answer::none) {
+      return answer;
+    }
+    because = answer.cycles;
+    if ((answer.cycles & own) != 0) {  // else the other way meets the same no
+      const cycle_set first_because = answer.cycles;
+      answer = take_way(taken, false);
       if (answer.answer != cycle_answer::none) {
         return answer;
       }
-      if ((answer.cycles & own) == 0) {
-        because = answer.cycles;  // the other way meets the same no
-        break;
-      }
-      if (way) {
-        first_because = answer.cycles;
-      } else {
-        because = (first_because | answer.cycles) & ~own;
-      }
+      because = (answer.cycles & own) == 0 ? answer.cycles : (first_because | answer.cycles) & ~own;
     }
     if (remembers) {
       memory_->insert(node);
@@ -495,8 +500,9 @@ class way_search {
   crystal_set targets_ = 0;
   crystal_set stepping_ = 0;
   std::array<std::uint8_t, table_cells> order_{};  // of the cycles open after the first node
-  // Each cycle that loops or parity left one way: the cycles that did.
-  std::array<cycle_set, table_cells> because_of_{};
+  // Each cycle that loops or parity left one way: the cycles that did
+  // (read only for cycles taken so).
+  std::array<cycle_set, table_cells> because_of_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
 };
 
 std::uint64_t hash(const refuted_nodes::key& node) {

@@ -46,7 +46,7 @@ inline constexpr std::array search_option_table{
                         "the number of loops' parity settles odd cycles and the last even one"},
     search_option_entry{search_option::refuted_nodes, "refuted_nodes", 1,
                         "cycle-search nodes refuted once are refuted again at once"},
-    search_option_entry{search_option::check_after_prefixes, "check_after_prefixes", 80,
+    search_option_entry{search_option::check_after_prefixes, "check_after_prefixes", 160,
                         "walk prefixes a state is walked plainly for before it is asked about"},
     search_option_entry{search_option::closed_cycle_nodes, "closed_cycle_nodes", 256,
                         "nodes a search over closed cycles may take before it gives up"},
