@@ -1,8 +1,8 @@
 // The search over the two ways of each alternating cycle: at each node the
 // cycles that loops leave one way are taken that way, the parity is
-// checked, a node refuted before is refuted at once, and otherwise the
-// widest open cycle is taken each way round. Chains are small fixed tables
-// copied at each choice; nothing is allocated.
+// checked, a node refuted before is refuted at once, and otherwise the next
+// open cycle in the order of their links is taken each way round. Chains
+// are small fixed tables copied at each choice; nothing is allocated.
 #include "cycle_search.h"
 
 #include <bit>
