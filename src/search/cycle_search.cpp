@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cassert>
+#include <limits>
 
 namespace crystal {
 
@@ -521,9 +522,11 @@ std::uint64_t hash(const refuted_nodes::key& node) {
 }  // namespace
 
 void refuted_nodes::forget() {
-  if (++ring_ == 0) {
+  if (ring_ == std::numeric_limits<std::uint32_t>::max()) {
     slots_.fill({});  // every ring number is about to come round again
     ring_ = 1;
+  } else {
+    ++ring_;
   }
 }
 

@@ -5,6 +5,7 @@
 // before it gives up and lets another settle the question.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,14 +81,15 @@ class search_options {
     return values_[index(option)] != 0;
   }
   // False when no option has that name.
-  constexpr bool set(std::string_view name, std::int64_t value) {
-    for (const search_option_entry& entry : search_option_table) {
-      if (entry.name == name) {
-        values_[index(entry.option)] = value;
-        return true;
-      }
+  bool set(std::string_view name, std::int64_t value) {
+    const auto entry =
+        std::find_if(search_option_table.begin(), search_option_table.end(),
+                     [name](const search_option_entry& known) { return known.name == name; });
+    if (entry == search_option_table.end()) {
+      return false;
     }
-    return false;
+    values_[index(entry->option)] = value;
+    return true;
   }
 
  private:
