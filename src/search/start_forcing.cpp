@@ -100,12 +100,17 @@ void work_out_for_every_start(const step_graph& graph, shared_start_forcing& sha
       forced.taken.begin());
 }
 
-// The closed cycles settled after the forcing; a current crystal left no
-// step begins no walk.
-bool settle(step_choices& choices, std::int32_t current, const question_aids& aids,
-            completion_work& work) {
-  return choices.steps[current] != 0 && closed_cycles_fit(choices, aids, work) &&
-         choices.steps[current] != 0;
+// The closed cycles settled after the forcing, and what both forced
+// written as the walk's constraints; a current crystal left no step begins
+// no walk.
+bool settle(step_choices& choices, std::int32_t current, crystal_set unentered,
+            const question_aids& aids, walk_constraints& walk, completion_work& work) {
+  if (choices.steps[current] == 0 || !closed_cycles_fit(choices, aids, work) ||
+      choices.steps[current] == 0) {
+    return false;
+  }
+  write_walk(choices, current, unentered, walk);
+  return true;
 }
 
 // The start's choices from what forcing with the start open worked out for
@@ -159,12 +164,8 @@ bool constrain_by_check(const step_graph& graph, std::int32_t current, crystal_s
     return true;  // nothing is left to constrain
   }
   step_choices choices;
-  if (!constrain_any_last(graph, current, unentered, choices) ||
-      !settle(choices, current, aids, work)) {
-    return false;
-  }
-  write_walk(choices, current, unentered, walk);
-  return true;
+  return constrain_any_last(graph, current, unentered, choices) &&
+         settle(choices, current, unentered, aids, walk, work);
 }
 
 bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_start_forcing& shared,
@@ -176,12 +177,8 @@ bool constrain_ring_start(const step_graph& graph, std::int32_t start, shared_st
   }
   ++work.starts_checked;
   step_choices choices;
-  if (!constrain_from_shared(graph, start, shared, choices) ||
-      !settle(choices, start, aids, work)) {
-    return false;
-  }
-  write_walk(choices, start, unentered, walk);
-  return true;
+  return constrain_from_shared(graph, start, shared, choices) &&
+         settle(choices, start, unentered, aids, walk, work);
 }
 
 }  // namespace crystal
