@@ -79,8 +79,7 @@ bool complete_with_last(step_choices choices, std::int32_t current, std::int32_t
   find_alternating_cycles(choices, cycles);
   const cycle_ways ways = search_cycle_ways(
       {cycles, choices.taken, true, aids.options.uses(search_option::cycle_parity),
-       std::numeric_limits<std::int64_t>::max(),
-       aids.options.uses(search_option::refuted_nodes) ? aids.memory : nullptr, &work.cycle_nodes});
+       std::numeric_limits<std::int64_t>::max(), aids.memory, &work.cycle_nodes});
   if (ways.answer != cycle_answer::fit) {
     return false;
   }
@@ -195,11 +194,11 @@ bool closed_cycles_fit(step_choices& choices, const question_aids& aids, complet
     return true;
   }
   alternating_cycles cycles;
-  // Until the last crystal is known, every loop is one too many.
-  chains loose = choices.taken;
+  chains loose;
   for (bool settled_one = true; settled_one;) {
     settled_one = false;
     find_closed_cycles(choices, cycles);
+    // Until the last crystal is known, every loop is one too many.
     loose = choices.taken;
     loose.steps_left = no_loop_closes;
     for (std::int32_t index = 0; index < cycles.count && !settled_one; ++index) {
@@ -221,10 +220,9 @@ bool closed_cycles_fit(step_choices& choices, const question_aids& aids, complet
   if (cycles.count < 2) {
     return true;  // one cycle alone fits both ways
   }
-  const cycle_ways ways = search_cycle_ways(
-      {cycles, loose, false, false, aids.options[search_option::closed_cycle_nodes],
-       aids.options.uses(search_option::refuted_nodes) ? aids.memory : nullptr,
-       &work.closed_cycle_nodes});
+  const cycle_ways ways = search_cycle_ways({cycles, loose, false, false,
+                                             aids.options[search_option::closed_cycle_nodes],
+                                             aids.memory, &work.closed_cycle_nodes});
   return ways.answer != cycle_answer::none;
 }
 

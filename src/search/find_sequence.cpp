@@ -31,6 +31,9 @@ struct search_run {
   const search_options& options;
   std::int32_t crystal_count;
   std::int32_t start_crystal;
+  // Where the cycle searches keep the nodes they refute; none when that is
+  // switched off.
+  refuted_nodes* memory;
   // How many walk prefixes a plain walk may still explore before it gives
   // up and the completion check is asked instead.
   std::uint64_t budget = 0;
@@ -38,10 +41,6 @@ struct search_run {
   // to: the crystal each crystal steps to. States along it need no question.
   crystal_table witness_next{};
 };
-
-bool uses(const search_run& run, search_option option) {
-  return run.options.uses(option);
-}
 
 enum class walk_result { found, failed, out_of_budget };
 
@@ -77,7 +76,7 @@ bool for_each_step(search_run& run, walk_constraints& walk, std::int32_t current
     const crystal_set left = unentered & ~bit_of(target);
     const step_mark mark = mark_step(walk);
     bool stepped = true;
-    if (uses(run, search_option::forced_steps)) {
+    if (run.options.uses(search_option::forced_steps)) {
       stepped = constrain_step(walk, current, target, left);
     } else {
       drop_entered(walk, target, left);
@@ -144,9 +143,9 @@ bool extend_walk(search_run& run, walk_constraints& walk, std::int32_t current,
       return result == walk_result::found;
     }
     // With the walk's own forcing on, the check goes on from what it forced.
-    const question_aids aids{run.options, &state.own_memory().refuted, &may_end};
+    const question_aids aids{run.options, run.memory, &may_end};
     const bool completes =
-        uses(run, search_option::forced_steps)
+        run.options.uses(search_option::forced_steps)
             ? can_complete(run.graph, current, unentered, walk, state.own_memory().completion,
                            &run.witness_next, aids)
             : can_complete(run.graph, current, unentered, state.own_memory().completion,
@@ -186,7 +185,9 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
   // Each start is constrained by the completion check's forcing when that
   // is on too, which rules out most starts that begin no walk before a step.
   const bool checks_starts = forces_starts && options.uses(search_option::starts_checked);
-  const question_aids start_aids{options, &state.own_memory().refuted, nullptr};
+  refuted_nodes* const memory =
+      options.uses(search_option::refuted_nodes) ? &state.own_memory().refuted : nullptr;
+  const question_aids start_aids{options, memory, nullptr};
   shared_start_forcing shared_forcing;
   for (std::int32_t start = 1; start <= count; ++start) {
     if (options.progress.report != nullptr) {
@@ -206,7 +207,7 @@ bool find_sequence(const crystal_ring& ring, search_state& state, const search_o
     } else {
       list_steps(graph, all_crystals, unentered, walk);
     }
-    search_run run{graph, state, options, count, start};
+    search_run run{graph, state, options, count, start, memory};
     state.visit_sequence[1] = start;
     if (options.uses(search_option::completion_check)) {
       if (extend_walk(run, walk, start, unentered, 1, false, false, all_crystals)) {
